@@ -130,6 +130,7 @@ test('deleting through the list removes its links and shows the empty line again
   await setup.remove(page, 'crit', 0);
   let m = await model(page);
   assert.deepEqual(m.keys, ['g>c2', 'c2>a3']);
+  assert.equal(await page.evaluate(() => M.edges['c2>a3'].value), 8);
   await setup.remove(page, 'crit', 0);
   await setup.remove(page, 'alt', 0);
   m = await model(page);
