@@ -50,20 +50,21 @@ describe('adding', () => {
 
   // Blank names, in both add fields: nothing is added and the field keeps its text.
   const BLANKS = [['spaces', '   '], ['no-break space', '\u00a0'], ['tab', '\t'], ['U+FEFF', '\ufeff'], ['mixed', ' \u00a0\u2003\ufeff ']];
-  for (const [what, text] of BLANKS) {
-    test(`a name of ${what} only adds nothing`, async () => {
-      const page = await pages.open();
+  test('a blank name adds nothing and stays in its field', async () => {
+    const page = await pages.open();
+    for (const [what, text] of BLANKS) {
       for (const kind of ['crit', 'alt']) {
         await setup.add(page, kind, text);
         await setup.add(page, kind, text, { by: 'button' });
-        assert.equal(await setup.fieldValue(page, kind), text);
+        assert.equal(await setup.fieldValue(page, kind), text, `${what} in ${kind}`);
       }
       const m = await model(page);
-      assert.deepEqual([m.crits, m.alts, m.keys], [[], [], []]);
-      assert.equal(await page.evaluate(() => IDSEQ), 1);
-      assert.deepEqual(await setup.emptyText(page, 'alt'), ['Još nema alternativa.']);
-    });
-  }
+      assert.deepEqual([m.crits, m.alts, m.keys], [[], [], []], what);
+    }
+    assert.equal(await page.evaluate(() => IDSEQ), 1);
+    assert.deepEqual(await setup.emptyText(page, 'crit'), ['Još nema kriterijuma.']);
+    assert.deepEqual(await setup.emptyText(page, 'alt'), ['Još nema alternativa.']);
+  });
 
   // Each case: [typed, stored].
   const TRIMS = [
