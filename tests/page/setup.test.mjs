@@ -198,3 +198,12 @@ describe('criterion selectors', () => {
     assert.equal(got, 1);
   });
 });
+
+test('a refresh writes the model goal into the goal field as it stands', async () => {
+  const page = await pages.open();
+  const goal = ' Izbor "x" <b>&amp;</b> ';
+  await page.evaluate((g) => { M.goal = g; refresh(); }, goal);
+  assert.equal(await page.locator(S.goal).inputValue(), goal);
+  await page.evaluate(() => { M.goal = 42; refresh(); });
+  assert.equal(await page.locator(S.goal).inputValue(), '42');
+});
