@@ -53,7 +53,7 @@ std::string describe_os_error(int code) {
 }  // namespace
 
 app_context build_context_on_thread(asset_table table, context_builder build,
-                                    std::source_location where) {
+                                    shell::source_location where) {
   auto start = std::make_unique<start_parameter>(
       start_parameter{table, std::string(context_thread_name), build, std::nullopt});
 
