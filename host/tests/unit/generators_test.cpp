@@ -1,4 +1,5 @@
-// The configuration generator refuses unknown keys, missing keys and values of the wrong kind.
+// The build-time generators: the configuration generator refuses unknown keys, missing keys and
+// values of the wrong kind; the asset generator refuses inputs it cannot turn into a table.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,17 +27,21 @@ struct run_result {
   std::string output;
 };
 
-run_result generate(const json& config) {
-  const std::string input = temp_path("app.json"), output = temp_path("config.cpp");
-  std::ofstream(input) << config.dump(2);
-  const std::string command =
-      std::string(CONFIG_GENERATOR) + " --input " + input + " --output " + output + " 2>&1";
+run_result run(const std::string& arguments) {
+  const std::string command = arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string text;
   char buffer[512];
   while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
   const int status = pipe != nullptr ? pclose(pipe) : -1;
   return {status, text};
+}
+
+run_result generate(const json& config) {
+  const std::string input = temp_path("app.json");
+  std::ofstream(input) << config.dump(2);
+  return run(std::string(CONFIG_GENERATOR) + " --input " + input + " --output " +
+             temp_path("config.cpp"));
 }
 
 TEST(config_generator, accepts_the_program_configuration) {
@@ -97,6 +102,34 @@ TEST(config_generator, refuses_text_that_is_not_json) {
   const std::string command = std::string(CONFIG_GENERATOR) + " --input " + input + " --output " +
                               temp_path("x.cpp") + " 2>/dev/null";
   EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+TEST(embed_assets, builds_a_table_from_any_files_and_refuses_bad_inputs) {
+  const std::string page = temp_path("probe.html"), style = temp_path("site.css");
+  std::ofstream(page) << "<!DOCTYPE html><p>probe";
+  std::ofstream(style) << "p { color: red }";
+  const std::string tool = std::string(EMBED_ASSETS_GENERATOR) + " --output " + temp_path("t.cpp");
+
+  const auto ok = run(tool + " --function probe::table --asset /index.html=" + page +
+                      " --asset /css/site.css=" + style);
+  EXPECT_EQ(ok.status, 0) << ok.output;
+
+  const std::pair<std::string, const char*> cases[] = {
+      {" --function f --asset index.html=" + page,
+       "'index.html' is not a table key (try '/index.html')"},
+      {" --function f --asset /a//b=" + page, "'/a//b' is not a table key (try '/a/b')"},
+      {" --function f --asset /a=" + page + " --asset /a=" + style, "duplicate key in the map"},
+      {" --function f --asset /a=" + temp_path("absent.html"), "cannot open"},
+      {" --function f --asset /a", "--asset wants key=file"},
+      {" --asset /a=" + page, "--function and --output are required"},
+      {" --function f", "give either --text or at least one --asset"},
+      {" --function f --bogus 1", "unknown option --bogus"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const auto r = run(tool + arguments);
+    EXPECT_NE(r.status, 0) << arguments;
+    EXPECT_THAT(r.output, testing::HasSubstr(message)) << arguments;
+  }
 }
 
 }  // namespace
