@@ -1,7 +1,10 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run test test-page bench bench-page
+.PHONY: deps run test test-page test-host test-fuzz bench bench-page bench-host fuzz
+
+HOST_PRESETS := default sanitizer
+FUZZ_SECONDS ?= 600
 
 deps:
 	tools/install-deps
@@ -11,12 +14,32 @@ run: deps
 	chromium --app=file://$(CURDIR)/src/index.html --no-first-run --user-data-dir=$(CURDIR)/build/chromium-profile \
 	  $(if $(filter 0,$(shell id -u)),--no-sandbox)
 
-test: deps test-page
+test: deps test-page test-host test-fuzz
 
 test-page:
 	node --test --test-concurrency=4 tests/page/
 
-bench: deps bench-page
+# The host's unit tests in the release build and again under AddressSanitizer + UBSan.
+test-host:
+	@set -e; for p in $(HOST_PRESETS); do \
+	  (cd host && cmake --preset $$p >/dev/null && cmake --build --preset $$p && ctest --preset $$p); \
+	done
+
+# Each fuzz target for a few seconds (clang + libFuzzer).
+test-fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=10 >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+# The fuzz targets for longer: `make fuzz FUZZ_SECONDS=3600`.
+fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+bench: deps bench-page bench-host
 
 bench-page:
 	node bench/page.mjs
+
+bench-host:
+	cd host && cmake --preset default >/dev/null && cmake --build --preset default && \
+	  ../build/default/bench/asset_bench
