@@ -76,3 +76,98 @@ export const selectors = {
   },
   choose: (page, sel, value) => page.locator(sel).selectOption(value),
 };
+
+// ----- Sensitivity, contribution and the model file -----
+
+export const SA = {
+  sensChart: '#sensChart',
+  sensSvg: '#sensChart > svg',
+  sensNote: '#sensNote',
+  sensNow: '#sensNow',
+  contribButtons: '#contribSwitch button',
+  contribButton: (view) => `#contribSwitch button[data-view="${view}"]`,
+  contribHelp: '#contribHelp',
+  contribChart: '#contribChart',
+  contribSvg: '#contribChart > svg',
+  contribTable: '#contribTable',
+  heatCells: '#contribChart .heat-cell',
+  saveButton: '#s0 button:text-is("Sačuvaj model")',
+  loadButton: '#s0 button:text-is("Učitaj model")',
+  demoButton: '#s0 button:text-is("Učitaj primer")',
+  printButton: '#s0 button:text-is("Odštampaj")',
+  loadFile: '#loadFile',
+};
+
+export const sens = {
+  // The drawing as a list of its elements, each with its tag, attributes and text.
+  drawing: (page) => page.locator(SA.sensSvg).evaluate((svg) => [...svg.children].map((el) => ({
+    tag: el.tagName,
+    attrs: Object.fromEntries([...el.attributes].map((a) => [a.name, a.value])),
+    text: el.textContent,
+  }))),
+  now: (page) => page.locator(SA.sensNow).textContent(),
+  note: (page) => page.locator(SA.sensNote).textContent(),
+  noteHTML: (page) => page.locator(SA.sensNote).innerHTML(),
+  emptyText: (page) => page.locator(`${SA.sensChart} > .empty`).allTextContents(),
+};
+
+export const contrib = {
+  choose: (page, view) => page.locator(SA.contribButton(view)).click(),
+  marked: (page) => page.locator(SA.contribButtons).evaluateAll((bs) => bs.filter((b) => b.classList.contains('on')).map((b) => b.dataset.view)),
+  help: (page) => page.locator(SA.contribHelp).textContent(),
+  // The numeric table: header cells, then one list of cell texts per row.
+  table: (page) => page.locator(SA.contribTable).evaluate((box) => ({
+    heading: box.querySelector('h3')?.textContent ?? null,
+    rows: [...box.querySelectorAll('tr')].map((tr) => [...tr.children].map((c) => c.textContent)),
+  })),
+  elements: (page, selector) => page.locator(SA.contribChart).evaluate((box, sel) => [...box.querySelectorAll(sel)].map((el) => ({
+    attrs: Object.fromEntries([...el.attributes].map((a) => [a.name, a.value])),
+    text: el.textContent,
+  })), selector),
+  heatAlphas: (page) => page.locator(SA.heatCells).evaluateAll((cells) => cells.map((c) => c.getAttribute('style').match(/rgba\(83,74,183,([0-9.]+)\)/)[1])),
+  emptyText: (page) => page.locator(`${SA.contribChart} > .empty`).allTextContents(),
+};
+
+export const modelFile = {
+  loadDemo: (page) => page.locator(SA.demoButton).click(),
+  // Saves through the button and the browser's real download.
+  async save(page) {
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator(SA.saveButton).click()]);
+    const { readFile } = await import('node:fs/promises');
+    const bytes = await readFile(await download.path());
+    return { name: download.suggestedFilename(), bytes, text: bytes.toString('utf8') };
+  },
+  // Chooses a file in the hidden file input (through the "Učitaj model" chooser when
+  // `viaButton`) and waits until the page has adopted it or refused it with an alert.
+  async open(page, text, { name = 'model.json', viaButton = false } = {}) {
+    const file = { name, mimeType: 'application/json', buffer: Buffer.isBuffer(text) ? text : Buffer.from(text, 'utf8') };
+    await page.evaluate(() => { window.__critsBeforeLoad = M.crits; });
+    const alerts = page.dialogs.length;
+    if (viaButton) {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.locator(SA.loadButton).click()]);
+      await chooser.setFiles(file);
+    } else {
+      await page.setInputFiles(SA.loadFile, file);
+    }
+    for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
+      if (page.dialogs.length > alerts) return { outcome: 'refused', alert: page.dialogs.at(-1) };
+      if (await page.evaluate(() => M.crits !== window.__critsBeforeLoad)) return { outcome: 'adopted' };
+      await new Promise((r) => setTimeout(r, 10));
+    }
+    throw new Error('the page neither adopted nor refused the file');
+  },
+  print: (page) => page.locator(SA.printButton).click(),
+};
+
+// Everything a load may change: the model, the counter, the page state outside the model
+// and the markup of every screen.
+export function pageState(page) {
+  return page.evaluate(() => ({
+    model: JSON.stringify(M),
+    idseq: String(IDSEQ),
+    view: CONTRIB_VIEW,
+    shown: [...document.querySelectorAll('section')].map((s) => s.classList.contains('on-section')),
+    selectors: [document.getElementById('critSel').value, document.getElementById('sensSel').value],
+    body: document.body.innerHTML,
+  }));
+}
