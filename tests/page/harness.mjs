@@ -38,6 +38,8 @@ export function usePage() {
   return {
     async open({ viewport = { width: 1280, height: 900 }, url = PAGE_URL } = {}) {
       const context = await browser.newContext({ viewport, acceptDownloads: true });
+      // Actions on a missing or hidden control fail in seconds rather than half a minute.
+      context.setDefaultTimeout(5000);
       const page = await context.newPage();
       page.errors = [];
       page.dialogs = [];

@@ -74,7 +74,9 @@ export const selectors = {
       value: s.value,
     }));
   },
-  choose: (page, sel, value) => page.locator(sel).selectOption(value),
+  // Sets the choice without a change event, as a choice made earlier on its own screen
+  // stands while other screens rebuild the options.
+  set: (page, sel, value) => page.locator(sel).evaluate((s, v) => { s.value = v; }, value),
 };
 
 // ----- Sensitivity, contribution and the model file -----
