@@ -6,8 +6,10 @@
 deps:
 	tools/install-deps
 
+# Chromium refuses to start as root unless its sandbox is turned off.
 run: deps
-	chromium --app=file://$(CURDIR)/src/index.html --no-first-run --user-data-dir=$(CURDIR)/build/chromium-profile
+	chromium --app=file://$(CURDIR)/src/index.html --no-first-run --user-data-dir=$(CURDIR)/build/chromium-profile \
+	  $(if $(filter 0,$(shell id -u)),--no-sandbox)
 
 test: deps test-page
 

@@ -50,20 +50,21 @@ describe('adding', () => {
 
   // Blank names, in both add fields: nothing is added and the field keeps its text.
   const BLANKS = [['spaces', '   '], ['no-break space', '\u00a0'], ['tab', '\t'], ['U+FEFF', '\ufeff'], ['mixed', ' \u00a0\u2003\ufeff ']];
-  for (const [what, text] of BLANKS) {
-    test(`a name of ${what} only adds nothing`, async () => {
-      const page = await pages.open();
+  test('a blank name adds nothing and stays in its field', async () => {
+    const page = await pages.open();
+    for (const [what, text] of BLANKS) {
       for (const kind of ['crit', 'alt']) {
         await setup.add(page, kind, text);
         await setup.add(page, kind, text, { by: 'button' });
-        assert.equal(await setup.fieldValue(page, kind), text);
+        assert.equal(await setup.fieldValue(page, kind), text, `${what} in ${kind}`);
       }
       const m = await model(page);
-      assert.deepEqual([m.crits, m.alts, m.keys], [[], [], []]);
-      assert.equal(await page.evaluate(() => IDSEQ), 1);
-      assert.deepEqual(await setup.emptyText(page, 'alt'), ['Još nema alternativa.']);
-    });
-  }
+      assert.deepEqual([m.crits, m.alts, m.keys], [[], [], []], what);
+    }
+    assert.equal(await page.evaluate(() => IDSEQ), 1);
+    assert.deepEqual(await setup.emptyText(page, 'crit'), ['Još nema kriterijuma.']);
+    assert.deepEqual(await setup.emptyText(page, 'alt'), ['Još nema alternativa.']);
+  });
 
   // Each case: [typed, stored].
   const TRIMS = [
@@ -130,6 +131,7 @@ test('deleting through the list removes its links and shows the empty line again
   await setup.remove(page, 'crit', 0);
   let m = await model(page);
   assert.deepEqual(m.keys, ['g>c2', 'c2>a3']);
+  assert.equal(await page.evaluate(() => M.edges['c2>a3'].value), 8);
   await setup.remove(page, 'crit', 0);
   await setup.remove(page, 'alt', 0);
   m = await model(page);
@@ -195,4 +197,13 @@ describe('criterion selectors', () => {
     });
     assert.equal(got, 1);
   });
+});
+
+test('a refresh writes the model goal into the goal field as it stands', async () => {
+  const page = await pages.open();
+  const goal = ' Izbor "x" <b>&amp;</b> ';
+  await page.evaluate((g) => { M.goal = g; refresh(); }, goal);
+  assert.equal(await page.locator(S.goal).inputValue(), goal);
+  await page.evaluate(() => { M.goal = 42; refresh(); });
+  assert.equal(await page.locator(S.goal).inputValue(), '42');
 });
