@@ -11,6 +11,10 @@ export const ROWS = [
   { name: 'scores()', run: () => scores() },
   { name: 'refresh()', run: () => refresh() },
   { name: 'value edit: renderEdgesAndComputed(false)', run: () => renderEdgesAndComputed(false) },
+  { name: 'card rebuild: renderGoalEdges() + renderAlternativeEdges()', run: () => { renderGoalEdges(); renderAlternativeEdges(); } },
+  { name: 'renderResults()', run: () => renderResults() },
+  // Measured with the results step shown, so that the boxes have a layout to measure.
+  { name: 'drawHierarchyConnections() on step 4', before: () => go(3), run: () => drawHierarchyConnections() },
   { name: 'renderSens()', before: () => go(4), run: () => renderSens() },
   { name: 'renderContrib(): stacked', before: () => { CONTRIB_VIEW = 'stacked'; go(5); }, run: () => renderContrib() },
   { name: 'renderContrib(): radar', before: () => { CONTRIB_VIEW = 'radar'; go(5); }, run: () => renderContrib() },
