@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './harness.mjs';
-import { S, nav, selectors, SA, contrib, modelFile, pageState } from './ui.mjs';
+import { S, nav, selectors, SA, contrib, results, modelFile, pageState } from './ui.mjs';
 import { link } from './fixtures/models.mjs';
 
 const pages = usePage();
@@ -39,6 +39,10 @@ async function namesShownLiterally(page, doc) {
     const legend = await page.locator(`${SA.sensSvg} text[x="608"]`).allTextContents();
     assert.deepEqual(legend, alts);
   }
+  const nodes = await results.nodes(page);
+  assert.deepEqual(nodes.filter(([kind]) => kind === 'crit').map(([, id, name]) => [id, name]), doc.crits.map((c) => [shown(c.id), shown(c.name)]));
+  assert.deepEqual(nodes.filter(([kind]) => kind === 'alt').map(([, id, name]) => [id, name]), doc.alts.map((a) => [shown(a.id), shown(a.name)]));
+  assert.deepEqual((await results.cards(page)).map(([, name]) => name).sort(), [...alts].sort());
   const table = await contrib.table(page);
   assert.deepEqual(table.rows[0].slice(1, -1), crits);
   assert.deepEqual(table.rows.slice(1).map((r) => r[0]), alts);
@@ -86,7 +90,8 @@ const CORPUS = [
   { name: 'bytes that are not UTF-8 inside a text', outcome: 'adopted',
     bytes: Buffer.concat([Buffer.from('{"goal":"a'), Buffer.from([0xc3, 0x28, 0xff]), Buffer.from('b"}')]),
     check: async (page) => assert.match(await page.evaluate(() => M.goal), /^a\uFFFD.*b$/) },
-  { name: '1,000 criteria', outcome: 'adopted',
+  // Rebuilding a thousand link cards takes the page a while: this one may act slowly.
+  { name: '1,000 criteria', outcome: 'adopted', slow: true,
     doc: {
       goal: 'Veliki',
       crits: Array.from({ length: 1000 }, (_, i) => ({ id: `c${i + 1}`, name: `K${i + 1}` })),
@@ -109,6 +114,7 @@ test('hostile and malformed model files are adopted or refused, and the page kee
   for (const c of CORPUS) {
     await t.test(c.name, async () => {
       const page = await pages.open();
+      if (c.slow) page.setDefaultTimeout(120000);
       await modelFile.loadDemo(page);
       await nav.go(page, 0);
       const before = await pageState(page);

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './harness.mjs';
-import { S, nav, setup, selectors, SA, contrib, modelFile, pageState } from './ui.mjs';
+import { S, nav, setup, selectors, SA, sens, contrib, modelFile, pageState } from './ui.mjs';
 import { grid, link } from './fixtures/models.mjs';
 
 const pages = usePage();
@@ -120,7 +120,7 @@ test('a refused file changes nothing at all', async () => {
   const page = await pages.open();
   await modelFile.loadDemo(page);
   await nav.go(page, 4);
-  await selectors.choose(page, S.sensSel, 'c2');
+  await sens.choose(page, 'c2');
   await nav.go(page, 5);
   await contrib.choose(page, 'heatmap');
   const before = await pageState(page);
@@ -219,7 +219,7 @@ test('the chosen criterion of the sensitivity selector survives a load while its
   const page = await pages.open();
   await modelFile.loadDemo(page);
   await nav.go(page, 4);
-  await selectors.choose(page, S.sensSel, 'c3');
+  await sens.choose(page, 'c3');
   const text = (id) => json({ crits: [{ id: 'c1', name: 'X' }, { id, name: 'Y' }], alts: [] });
   await modelFile.open(page, text('c3'));
   assert.equal((await selectors.read(page, S.sensSel)).value, 'c3');

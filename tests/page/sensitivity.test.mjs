@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './harness.mjs';
-import { S, nav, setup, selectors, SA, sens, modelFile } from './ui.mjs';
+import { nav, setup, SA, sens, modelFile } from './ui.mjs';
 import { grid, useModel } from './fixtures/models.mjs';
 
 const pages = usePage();
@@ -33,7 +33,7 @@ test('the example model swept criterion by criterion', async (t) => {
   for (const c of cases) {
     await t.test(c.crit, async () => {
       const page = await openExample();
-      await selectors.choose(page, S.sensSel, c.crit);
+      await sens.choose(page, c.crit);
       assert.equal(await sens.now(page), c.now);
       assert.equal(await sens.note(page), c.note);
       const d = await sens.drawing(page);
@@ -68,7 +68,7 @@ test('the example model swept criterion by criterion', async (t) => {
 
 test('the drawing carries the fixed presentation of labels, curves and legend', async () => {
   const page = await openExample();
-  await selectors.choose(page, S.sensSel, 'c1');
+  await sens.choose(page, 'c1');
   const d = await sens.drawing(page);
   assert.deepEqual(d[1].attrs, { x: '60', y: '290', 'text-anchor': 'end', 'dominant-baseline': 'central', 'font-size': '12', fill: '#5A6072' });
   assert.deepEqual(d[12].attrs, { x1: '70', y1: '290', x2: '560', y2: '290', stroke: '#8A8F9C' });
@@ -165,7 +165,7 @@ test('fewer than two criteria or alternatives: the empty line, and the reading s
 
 test('deleting the chosen criterion sweeps the first', async () => {
   const page = await openExample();
-  await selectors.choose(page, S.sensSel, 'c3');
+  await sens.choose(page, 'c3');
   assert.equal(await sens.now(page), 'trenutna težina: 0,217');
   await nav.go(page, 0);
   await setup.remove(page, 'crit', 2);

@@ -242,6 +242,8 @@ export const sens = {
   note: (page) => page.locator(SA.sensNote).textContent(),
   noteHTML: (page) => page.locator(SA.sensNote).innerHTML(),
   emptyText: (page) => page.locator(`${SA.sensChart} > .empty`).allTextContents(),
+  // Chooses the swept criterion as the user does, raising the selector's change event.
+  choose: (page, id) => page.locator(S.sensSel).selectOption(id),
 };
 
 export const contrib = {
