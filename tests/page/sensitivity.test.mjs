@@ -187,15 +187,24 @@ test('sixteen alternatives: colours repeat after ten and the legend keeps its sp
   assert.deepEqual(legend.filter((e) => e.tag === 'text').map((e) => e.text), alts);
 });
 
-test('a total that is not a number leaves its curve empty and draws the rest', async () => {
+test('a total that is not a number leaves its curve empty and never leads', async () => {
   const page = await pages.open();
-  const m = grid({ crits: ['K1', 'K2'], alts: ['A', 'B'], goalLinks: [5, 5], links: [[3, 7], [5, 5]] });
-  // Equal ends too large to widen: this link normalises to not a number.
+  const m = grid({ crits: ['K1', 'K2'], alts: ['A', 'B', 'C'], goalLinks: [5, 5], links: [[0, 10, 0], [5, 0, 10]] });
+  // Equal ends too large to widen: this link normalises to not a number, and so does A's total.
   m.edges['c1>a1'] = { scale: { type: 'numeric', min: 2 ** 60, max: 2 ** 60, step: 1, grades: ['x', 'y'] }, value: 1, direction: 'benefit' };
   await useModel(page, m);
   const d = await sens.drawing(page);
-  const [a, b] = d.filter((e) => e.tag === 'polyline');
+  const [a, b, c] = d.filter((e) => e.tag === 'polyline');
   assert.equal(a.attrs.points, '');
   assert.equal(b.attrs.points.split(' ').length, 51);
+  assert.equal(c.attrs.points.split(' ').length, 51);
   assert.equal(await sens.now(page), 'trenutna težina: 0,500');
+  // B and C tie at the current weight, so B leads; C takes over at once below it.
+  assert.equal(await sens.note(page), 'Poredak se prvi put menja oko težine 0,01; tada vodi C.');
+
+  // A goal link of that kind leaves every weight unknown: no marker can be placed.
+  m.edges['g>c2'] = m.edges['c1>a1'];
+  await useModel(page, m);
+  assert.equal(await sens.now(page), 'trenutna težina: –');
+  assert.equal(markerOf(await sens.drawing(page)), undefined);
 });
