@@ -72,6 +72,8 @@ test('the download name follows the goal', async (t) => {
     ['Nabavka opreme za laboratoriju i radionicu 2026', 'Nabavka opreme za laboratoriju i radioni.json'],
     ['Đurđevak & Žalfija_ček-lista', 'Đurđevak  Žalfija_ček-lista.json'],
     ['', 'mcda-edge-scales.json'],
+    ['Избор добављача', 'mcda-edge-scales.json'],
+    ['?!', 'mcda-edge-scales.json'],
   ];
   for (const [goal, name] of cases) {
     await t.test(goal || 'empty goal', async () => {
