@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './harness.mjs';
-import { S, nav, setup, selectors, SA, sens, contrib, modelFile, pageState } from './ui.mjs';
+import { S, nav, setup, selectors, SA, sens, contrib, results, modelFile, pageState } from './ui.mjs';
 import { grid, link } from './fixtures/models.mjs';
 
 const pages = usePage();
@@ -235,6 +235,11 @@ test('the example model replaces the model and ends on the results screen', asyn
   await setup.addAlt(page, 'Stara');
   await modelFile.loadDemo(page);
   assert.deepEqual(await nav.shown(page), { sections: [3], buttons: [3], visible: [3] });
+  assert.deepEqual((await results.cards(page)).map(([place, name, score]) => [place, name, score]), [
+    ['1. mesto', 'Dobavljač B', 'Ukupna ocena: 0,739'],
+    ['2. mesto', 'Dobavljač A', 'Ukupna ocena: 0,633'],
+    ['3. mesto', 'Dobavljač C', 'Ukupna ocena: 0,513'],
+  ]);
   assert.deepEqual(await page.evaluate(() => [M.goal, M.crits, M.alts, IDSEQ]), ['Izbor dobavljača',
     [{ id: 'c1', name: 'Cena' }, { id: 'c2', name: 'Kvalitet' }, { id: 'c3', name: 'Rok isporuke' }],
     [{ id: 'a1', name: 'Dobavljač A' }, { id: 'a2', name: 'Dobavljač B' }, { id: 'a3', name: 'Dobavljač C' }], 10]);
