@@ -85,10 +85,9 @@ describe('ranking', () => {
     assert.deepEqual((await results.cards(page)).map((c) => c.slice(0, 2)), [['1. mesto', 'Prvi'], ['2. mesto', 'Drugi'], ['3. mesto', 'Treći']]);
     assert.equal((await results.cards(page))[0][3], 'result-item best');
 
-    // Raising the middle one puts it first; the two still tied keep their order behind it.
+    // Raising the middle one puts it first at once; the two still tied keep their order behind it.
     await nav.go(page, 2);
     await card(page, 'alts', 1).setValue('9');
-    await nav.go(page, 3);
     assert.deepEqual((await results.cards(page)).map((c) => [c[1], c[2], c[3]]), [
       ['Drugi', 'Ukupna ocena: 0,900', 'result-item best'],
       ['Prvi', 'Ukupna ocena: 0,500', 'result-item'],
