@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { usePage } from './harness.mjs';
-import { S, nav, selectors, SA, contrib, results, modelFile, pageState } from './ui.mjs';
+import { S, nav, selectors, SA, contrib, results, card, modelFile, pageState } from './ui.mjs';
 import { link } from './fixtures/models.mjs';
 
 const pages = usePage();
@@ -49,7 +49,11 @@ async function namesShownLiterally(page, doc) {
 }
 
 const CORPUS = [
-  { name: 'markup and quotes in every text and id', doc: markupModel(), outcome: 'adopted', check: namesShownLiterally },
+  { name: 'markup and quotes in every text and id', doc: markupModel(), outcome: 'adopted',
+    check: async (page, doc) => {
+      await namesShownLiterally(page, doc);
+      assert.deepEqual(await card(page, 'goal', 0).grades(), PAYLOADS);
+    } },
   { name: 'numbers where texts belong', outcome: 'adopted', check: namesShownLiterally,
     doc: { goal: 2026, crits: [{ id: 1, name: 10 }, { id: 3, name: 30 }], alts: [{ id: 2, name: 20 }, { id: 4, name: 0 }],
       edges: { 'g>1': { scale: { type: 5, min: '0', max: '10', step: 2, grades: [1, 2, 3] }, value: '7', direction: 0 } } } },
