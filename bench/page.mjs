@@ -11,6 +11,18 @@ export const ROWS = [
   { name: 'scores()', run: () => scores() },
   { name: 'refresh()', run: () => refresh() },
   { name: 'value edit: renderEdgesAndComputed(false)', run: () => renderEdgesAndComputed(false) },
+  { name: 'card rebuild: renderGoalEdges() + renderAlternativeEdges()', run: () => { renderGoalEdges(); renderAlternativeEdges(); } },
+  { name: 'renderResults()', run: () => renderResults() },
+  // Measured with the results step shown, so that the boxes have a layout to measure.
+  { name: 'drawHierarchyConnections() on step 4', before: () => go(3), run: () => drawHierarchyConnections() },
+  { name: 'renderSens()', before: () => go(4), run: () => renderSens() },
+  { name: 'renderContrib(): stacked', before: () => { CONTRIB_VIEW = 'stacked'; go(5); }, run: () => renderContrib() },
+  { name: 'renderContrib(): radar', before: () => { CONTRIB_VIEW = 'radar'; go(5); }, run: () => renderContrib() },
+  { name: 'renderContrib(): heatmap', before: () => { CONTRIB_VIEW = 'heatmap'; go(5); }, run: () => renderContrib() },
+  { name: 'renderContrib(): percent', before: () => { CONTRIB_VIEW = 'percent'; go(5); }, run: () => renderContrib() },
+  { name: 'model file text (save)', run: () => modelText() },
+  // Parsing, the checks, adoption and the refresh that follows; the file reading itself is the browser's.
+  { name: 'open a saved model', before: () => { window.benchSaved = modelText(); }, run: () => openModelText(window.benchSaved) },
 ];
 
 // Criteria × alternatives with a mix of numeric and verbal links, both directions, and
