@@ -89,8 +89,8 @@ void gtk_platform::show_runtime_missing_dialog(const runtime_missing_text& text)
   GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
   gtk_widget_set_valign(image, GTK_ALIGN_START);
   gtk_window_set_icon_name(GTK_WINDOW(dialog), icon);
-  const std::string markup = escaped(text.before_link) + "<a href=\"" + escaped(text.link) +
-                             "\">" + escaped(text.link) + "</a>" + escaped(text.after_link);
+  const std::string markup = escaped(text.before_link) + "<a href=\"" + escaped(text.link) + "\">" +
+                             escaped(text.link) + "</a>" + escaped(text.after_link);
   GtkWidget* label = gtk_label_new(nullptr);
   gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
@@ -148,10 +148,9 @@ result<window_id> gtk_platform::create_native_window(const window_attributes& a,
   gtk_window_set_focus_on_map(w, a.focus);
 
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* image = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-                                               static_cast<int>(icon.width),
-                                               static_cast<int>(icon.height),
-                                               static_cast<int>(icon.width * 4));
+  GdkPixbuf* image =
+      gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
   g_bytes_unref(pixels);
   if (image == nullptr) return make_error("invalid icon");
   gtk_window_set_icon(w, image);
