@@ -1,28 +1,36 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run test test-page test-host bench bench-page bench-host
+.PHONY: deps run build-host test test-page test-host bench bench-page bench-host bench-startup
 
 HOST_PRESETS := default sanitizer
 
 deps:
 	tools/install-deps
 
-run: deps
-	chromium --app=file://$(CURDIR)/src/index.html --no-first-run --user-data-dir=$(CURDIR)/build/chromium-profile
+run: deps build-host
+	build/default/src/tervalo
+
+build-host:
+	cd host && cmake --preset default >/dev/null && cmake --build --preset default
 
 test: deps test-page test-host
 
 test-page:
 	node --test --test-concurrency=4 tests/page/
 
-# The host's unit tests in the release build and again under AddressSanitizer + UBSan.
+# The host's unit tests in the release build and again under AddressSanitizer + UBSan; the
+# end-to-end tests (label e2e) run the real program in both, each under an Xvfb of its own.
 test-host:
 	@set -e; for p in $(HOST_PRESETS); do \
 	  (cd host && cmake --preset $$p >/dev/null && cmake --build --preset $$p && ctest --preset $$p); \
 	done
 
-bench: deps bench-page
+bench: deps bench-page bench-startup
 
 bench-page:
 	node bench/page.mjs
+
+# Start-up time and peak memory of the program against a bare web view loading the same page.
+bench-startup: build-host
+	host/bench/startup/run.sh $(CURDIR)/build/default $(CURDIR)/src/index.html

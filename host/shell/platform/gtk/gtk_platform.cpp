@@ -15,8 +15,8 @@ namespace shell::gtk {
 
 namespace {
 
-gboolean on_quit_signal(gpointer quit) {
-  *static_cast<bool*>(quit) = true;
+gboolean on_quit_signal(gpointer self) {
+  static_cast<gtk_platform*>(self)->quit_requested();
   return G_SOURCE_CONTINUE;
 }
 
@@ -34,12 +34,24 @@ int logical(double value) { return static_cast<int>(std::lround(value)); }
 gtk_platform::gtk_platform() {
   if (!gtk_init_check(nullptr, nullptr)) fail("cannot open the display");
   // The platform's counterpart of the quit message: the loop ends at once and the process exits 0.
-  g_unix_signal_add(SIGTERM, on_quit_signal, &quit_);
-  g_unix_signal_add(SIGINT, on_quit_signal, &quit_);
+  g_unix_signal_add(SIGTERM, on_quit_signal, this);
+  g_unix_signal_add(SIGINT, on_quit_signal, this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-theme-name", G_CALLBACK(on_theme),
                    this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme",
                    G_CALLBACK(on_theme), this);
+}
+
+void gtk_platform::quit_requested() {
+  quit_ = true;
+  // Straight from our own loop's dispatching, the loop ends itself. Anywhere else a modal dialog
+  // runs a loop of its own (the runtime-missing dialog, the web view's print dialog) that may
+  // never hand back to ours: the program ends here, as the loop would.
+  if (!dispatching_ || g_main_depth() > 1) {
+    for (auto& [id, record] : windows_)
+      if (record->window != nullptr) gtk_widget_hide(record->window);
+    exit_process(0);
+  }
 }
 
 bool gtk_platform::on_main_thread() const { return gettid() == getpid(); }
@@ -251,7 +263,11 @@ void gtk_platform::hide_window(window_id id) {
 }
 
 dispatch_outcome gtk_platform::dispatch_next() {
-  if (!quit_) g_main_context_iteration(nullptr, TRUE);
+  if (!quit_) {
+    dispatching_ = true;
+    g_main_context_iteration(nullptr, TRUE);
+    dispatching_ = false;
+  }
   return quit_ ? dispatch_outcome::quit : dispatch_outcome::dispatched;
 }
 

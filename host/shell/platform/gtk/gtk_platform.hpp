@@ -43,6 +43,8 @@ class gtk_platform final : public platform {
 
   [[noreturn]] void exit_process(int status) override;
 
+  // SIGTERM or SIGINT arrived.
+  void quit_requested();
   // Called from the runtime's signal handlers.
   void take_request(GObject* request, scheme_request_sink* sink);
   void choose_download_destination(GObject* download, const char* suggested);
@@ -80,6 +82,7 @@ class gtk_platform final : public platform {
   request_id next_request_ = 1;
   bool batch_end_pending_ = false;
   bool quit_ = false;
+  bool dispatching_ = false;
 };
 
 }  // namespace shell::gtk
