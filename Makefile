@@ -1,9 +1,10 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run build-host test test-page test-host bench bench-page bench-host bench-startup
+.PHONY: deps run build-host test test-page test-host test-fuzz bench bench-page bench-host bench-startup fuzz
 
 HOST_PRESETS := default sanitizer
+FUZZ_SECONDS ?= 600
 
 deps:
 	tools/install-deps
@@ -14,7 +15,7 @@ run: deps build-host
 build-host:
 	cd host && cmake --preset default >/dev/null && cmake --build --preset default
 
-test: deps test-page test-host
+test: deps test-page test-host test-fuzz
 
 test-page:
 	node --test --test-concurrency=4 tests/page/
@@ -26,10 +27,24 @@ test-host:
 	  (cd host && cmake --preset $$p >/dev/null && cmake --build --preset $$p && ctest --preset $$p); \
 	done
 
-bench: deps bench-page bench-startup
+# Each fuzz target for a few seconds (clang + libFuzzer).
+test-fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=10 >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+# The fuzz targets for longer: `make fuzz FUZZ_SECONDS=3600`.
+fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+bench: deps bench-page bench-host bench-startup
 
 bench-page:
 	node bench/page.mjs
+
+bench-host:
+	cd host && cmake --preset default >/dev/null && cmake --build --preset default && \
+	  ../build/default/bench/asset_bench
 
 # Start-up time and peak memory of the program against a bare web view loading the same page.
 bench-startup: build-host
