@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "shell/event_loop.hpp"
 #include "shell/result.hpp"
 #include "shell/serving_path.hpp"
+#include "shell/source_location.hpp"
 
 namespace shell {
 
@@ -39,9 +39,9 @@ struct windowing_runtime {
 };
 
 // Checks the thread and tests for the web view runtime once; a failure here ends the process.
-windowing_runtime create_event_loop(platform& platform,
-                                    const std::optional<std::filesystem::path>& runtime_folder,
-                                    std::source_location where = std::source_location::current());
+windowing_runtime create_event_loop(
+    platform& platform, const std::optional<std::filesystem::path>& runtime_folder,
+    shell::source_location where = shell::source_location::current());
 
 struct app_state {
   app_config config;
