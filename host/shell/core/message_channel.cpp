@@ -1,0 +1,65 @@
+// Call messages from page script: parsed, checked against the permission set, then dispatched.
+#include "shell/message_channel.hpp"
+
+#include "shell/permission_gate.hpp"
+
+namespace shell {
+namespace {
+
+std::string error_reply(const std::string& message) {
+  return to_json(script_object{{"ok", false}, {"error", message}});
+}
+
+}  // namespace
+
+result<call_message> parse_call_message(const script_value& message) {
+  if (!message.object()) return make_error("malformed call: a call must be an object");
+  for (const auto& [key, value] : *message.object()) {
+    if (key != "origin" && key != "cmd" && key != "args") {
+      return make_error("malformed call: unknown member \"" + key + "\"");
+    }
+  }
+  const script_value* origin = message.member("origin");
+  if (!origin || !origin->text()) return make_error("malformed call: it names no origin");
+  const script_value* cmd = message.member("cmd");
+  if (!cmd || !cmd->text()) return make_error("malformed call: it names no command");
+  const script_value* args = message.member("args");
+  if (args && !args->is_null() && !args->object()) {
+    return make_error("malformed call: \"args\" must be an object");
+  }
+  return call_message{*origin->text(), *cmd->text(), args ? *args : script_value()};
+}
+
+message_channel::message_channel(const permission_set& permissions, std::string private_origin,
+                                 application_facts app, platform_facts& platform)
+    : permissions_(permissions),
+      private_origin_(std::move(private_origin)),
+      app_(std::move(app)),
+      platform_(platform) {}
+
+channel_reply message_channel::handle(std::string_view window_label,
+                                      std::string_view web_view_label,
+                                      const script_value& message) {
+  auto call = parse_call_message(message);
+  if (!call) return {error_reply(call.error().message), {}};
+  const caller who{window_label, web_view_label, call->origin};
+  if (auto allowed = check_call(permissions_, private_origin_, who, call->command); !allowed) {
+    return {error_reply(allowed.error().message), {}};
+  }
+  auto key = parse_command_key(call->command);
+  if (!key) return {error_reply(key.error().message), {}};
+  dispatch_outcome outcome = dispatch_command({app_, platform_, events_, who}, *key, call->args);
+  if (!outcome.reply) return {error_reply(outcome.reply.error().message), {}};
+  return {to_json(script_object{{"ok", true}, {"value", std::move(outcome.reply).value()}}),
+          std::move(outcome.deliveries)};
+}
+
+std::string delivery_script(const event_delivery& delivery) {
+  const script_value detail = script_object{{"handler", static_cast<double>(delivery.handler)},
+                                            {"event", delivery.event},
+                                            {"payload", delivery.payload}};
+  return "window.dispatchEvent(new CustomEvent('orvane:event', {detail: " + to_json(detail) +
+         "}));";
+}
+
+}  // namespace shell
