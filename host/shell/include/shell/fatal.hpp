@@ -1,0 +1,40 @@
+// Fatal failures: a report on standard error naming the thread and the source location, then an
+// unwind to the thread's boundary, which ends the process with status 101.
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr int failure_exit_status = 101;
+
+// Carries no details: the report has already been written when it is thrown.
+class fatal_failure final : public std::exception {
+ public:
+  const char* what() const noexcept override { return "fatal failure (already reported)"; }
+};
+
+// The name under which the calling thread's failure reports name it.
+void set_thread_report_name(std::string name);
+std::string_view thread_report_name() noexcept;
+
+// "thread '<name>' failed at <file>:<line>:<column>:" and the message, each on its own line.
+std::string failure_report(std::string_view thread, std::string_view message,
+                           const std::source_location& where);
+
+// Writes the report straight to file descriptor 2; a failed write is ignored.
+void write_failure_report(std::string_view message, const std::source_location& where);
+
+// Reports a fatal failure of the calling thread and unwinds to its boundary; exceptions are used
+// here because the functions it escapes from have no error return by design.
+[[noreturn]] void fail(std::string_view message,
+                       std::source_location where = std::source_location::current());
+
+// The boundary of the main thread: names it "main" and runs body; a fatal failure that unwinds out
+// of body has released what body held and gives failure_exit_status, otherwise 0.
+int run_main(void (*body)());
+
+}  // namespace shell

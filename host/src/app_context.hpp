@@ -1,0 +1,19 @@
+// The program's application context and the thread that builds it.
+#pragma once
+
+#include <source_location>
+
+#include "shell/app_context.hpp"
+#include "shell/asset_table.hpp"
+
+namespace tervalo {
+
+// Everything it stores besides the table is compiled in; a failed check of those values is a
+// fatal failure of the calling thread.
+shell::app_context build_app_context(shell::asset_table table);
+
+// The start-up step: build_app_context on the context-building thread.
+shell::app_context build_context_on_thread(
+    shell::asset_table table, std::source_location where = std::source_location::current());
+
+}  // namespace tervalo
