@@ -1,5 +1,5 @@
 # The permission set, the permission check and the script message channel, with their tests.
-# Included from the top of the host project once shell_core exists.
+# Included from the top of the host project once shell_core and tervalo_app exist.
 set(perm_root ${CMAKE_CURRENT_LIST_DIR}/..)
 
 add_subdirectory(${perm_root}/gen/permissions ${CMAKE_BINARY_DIR}/gen/permissions)
@@ -34,18 +34,15 @@ target_include_directories(tervalo_permissions PUBLIC ${perm_root}/src)
 target_link_libraries(tervalo_permissions PUBLIC shell_core)
 tervalo_warnings(tervalo_permissions)
 
-find_package(GTest REQUIRED)
-add_executable(permission_tests
-  ${perm_root}/tests/unit/gen_permissions_test.cpp
-  ${perm_root}/tests/unit/permission_table_test.cpp
-  ${perm_root}/tests/unit/permission_gate_test.cpp
-  ${perm_root}/tests/unit/message_channel_test.cpp
-  ${perm_root}/tests/unit/command_dispatch_test.cpp
-  ${perm_root}/tests/unit/path_text_test.cpp
-  ${perm_root}/tests/unit/script_value_test.cpp
-)
-target_link_libraries(permission_tests PRIVATE tervalo_permissions gen_permissions_lib
-                      GTest::gtest_main)
-tervalo_warnings(permission_tests)
-include(GoogleTest)
-gtest_discover_tests(permission_tests)
+target_link_libraries(tervalo_app PUBLIC tervalo_permissions)
+
+tervalo_unit_tests(permission_tests
+  SOURCES
+    ${perm_root}/tests/unit/command_dispatch_test.cpp
+    ${perm_root}/tests/unit/gen_permissions_test.cpp
+    ${perm_root}/tests/unit/message_channel_test.cpp
+    ${perm_root}/tests/unit/path_text_test.cpp
+    ${perm_root}/tests/unit/permission_gate_test.cpp
+    ${perm_root}/tests/unit/permission_table_test.cpp
+    ${perm_root}/tests/unit/script_value_test.cpp
+  LIBRARIES tervalo_permissions gen_permissions_lib)

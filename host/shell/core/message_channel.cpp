@@ -31,15 +31,12 @@ result<call_message> parse_call_message(const script_value& message) {
 }
 
 message_channel::message_channel(const permission_set& permissions, std::string private_origin,
-                                 application_facts app, platform_facts& platform)
-    : permissions_(permissions),
-      private_origin_(std::move(private_origin)),
-      app_(std::move(app)),
-      platform_(platform) {}
+                                 application_facts app)
+    : permissions_(permissions), private_origin_(std::move(private_origin)), app_(std::move(app)) {}
 
 channel_reply message_channel::handle(std::string_view window_label,
-                                      std::string_view web_view_label,
-                                      const script_value& message) {
+                                      std::string_view web_view_label, const script_value& message,
+                                      platform_facts& platform) {
   auto call = parse_call_message(message);
   if (!call) return {error_reply(call.error().message), {}};
   const caller who{window_label, web_view_label, call->origin};
@@ -48,7 +45,7 @@ channel_reply message_channel::handle(std::string_view window_label,
   }
   auto key = parse_command_key(call->command);
   if (!key) return {error_reply(key.error().message), {}};
-  dispatch_outcome outcome = dispatch_command({app_, platform_, events_, who}, *key, call->args);
+  dispatch_outcome outcome = dispatch_command({app_, platform, events_, who}, *key, call->args);
   if (!outcome.reply) return {error_reply(outcome.reply.error().message), {}};
   return {to_json(script_object{{"ok", true}, {"value", std::move(outcome.reply).value()}}),
           std::move(outcome.deliveries)};

@@ -20,15 +20,13 @@ class message_channel_test : public ::testing::Test {
   }
 
   channel_reply from_main(const script_value& message) {
-    return channel.handle("main", "main", message);
+    return channel.handle("main", "main", message, platform);
   }
 
   permission_set set = testing::small_permission_set();
   testing::fake_platform_facts platform;
-  message_channel channel{set,
-                          std::string(testing::private_origin),
-                          {"Tervalo", "1.0.0", "rs.tervalo.app", "deb"},
-                          platform};
+  message_channel channel{
+      set, std::string(testing::private_origin), {"Tervalo", "1.0.0", "rs.tervalo.app", "deb"}};
 };
 
 TEST_F(message_channel_test, runs_an_allowed_call) {
@@ -44,7 +42,7 @@ TEST_F(message_channel_test, runs_an_allowed_call) {
 TEST_F(message_channel_test, a_refused_call_runs_nothing) {
   const std::string toggle = "plugin:window|maximise-toggle";
   const channel_reply replies[] = {
-      channel.handle("other", "other", call("tervalo://localhost", toggle)),
+      channel.handle("other", "other", call("tervalo://localhost", toggle), platform),
       from_main(call("https://example.com", toggle)),
       from_main(call("null", toggle)),
       from_main(call("tervalo://localhost", "plugin:window|close")),
@@ -93,7 +91,8 @@ TEST_F(message_channel_test, events_reach_their_subscribers) {
   const auto subscribe = [&](std::string_view label, std::string event) {
     return channel.handle(label, label,
                           call("tervalo://localhost", "plugin:event|subscribe",
-                               script_object{{"event", std::move(event)}}));
+                               script_object{{"event", std::move(event)}}),
+                          platform);
   };
   // The second window is refused: subscriptions too go through the gate.
   EXPECT_EQ(subscribe("main", "model/saved").json, R"({"ok":true,"value":1})");

@@ -30,11 +30,12 @@ struct channel_reply {
 class message_channel {
  public:
   message_channel(const permission_set& permissions, std::string private_origin,
-                  application_facts app, platform_facts& platform);
+                  application_facts app);
 
-  // The labels are those of the window and web view the message came through.
+  // The labels are those of the window and web view the message came through; the platform
+  // answers the queries of the command, if it is allowed to run.
   channel_reply handle(std::string_view window_label, std::string_view web_view_label,
-                       const script_value& message);
+                       const script_value& message, platform_facts& platform);
 
   event_hub& events() { return events_; }
 
@@ -42,7 +43,6 @@ class message_channel {
   const permission_set& permissions_;
   std::string private_origin_;
   application_facts app_;
-  platform_facts& platform_;
   event_hub events_;
 };
 
