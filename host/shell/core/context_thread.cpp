@@ -1,0 +1,87 @@
+// The context-building thread: a pthread with an 8 MiB stack that builds the application context
+// while the starting thread waits for it.
+#include "shell/context_thread.hpp"
+
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "shell/fatal.hpp"
+
+namespace shell {
+namespace {
+
+// Linux keeps 15 bytes of a thread's name.
+constexpr std::size_t system_name_limit = 15;
+
+struct start_parameter {
+  asset_table table;
+  std::string name;
+  context_builder build;
+  // Empty after the thread ends means the build failed (its report is already written).
+  std::optional<app_context> value;
+};
+
+void* context_thread_main(void* raw) {
+  auto* start = static_cast<start_parameter*>(raw);
+  set_thread_report_name(start->name);
+  (void)pthread_setname_np(pthread_self(), start->name.substr(0, system_name_limit).c_str());
+  try {
+    start->value.emplace(start->build(std::move(start->table)));
+  } catch (const fatal_failure&) {
+    // The boundary: the failure was reported where it happened; the empty value marks it.
+  }
+  return nullptr;
+}
+
+std::string describe_os_error(int code) {
+  const char* text = strerrordesc_np(code);
+  const char* kind = strerrorname_np(code);
+  std::string description = text != nullptr ? text : "unknown error";
+  description += " (os error " + std::to_string(code);
+  if (kind != nullptr) description += std::string(", ") + kind;
+  description += ')';
+  return description;
+}
+
+}  // namespace
+
+app_context build_context_on_thread(asset_table table, context_builder build,
+                                    std::source_location where) {
+  auto start = std::make_unique<start_parameter>(
+      start_parameter{table, std::string(context_thread_name), build, std::nullopt});
+
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, context_thread_stack_size);
+  pthread_t thread;
+  int rc = pthread_create(&thread, &attributes, context_thread_main, start.get());
+  pthread_attr_destroy(&attributes);
+  if (rc != 0) fail("unable to create thread with 8MiB stack: " + describe_os_error(rc), where);
+
+  rc = pthread_join(thread, nullptr);
+  if (rc != 0) {
+    // The thread may still be using its start parameter, so it is left alive.
+    (void)start.release();
+    const char* text = strerrordesc_np(rc);
+    fail("failed to join on thread: " + std::string(text != nullptr ? text : "unknown error") +
+             " (os error " + std::to_string(rc) + ")",
+         where);
+  }
+
+  if (!start->value) {
+    const std::string line = std::string(context_build_failed_line) + '\n';
+    (void)::write(STDERR_FILENO, line.data(), line.size());
+    std::fflush(stdout);
+    std::_Exit(failure_exit_status);
+  }
+  return std::move(*start->value);
+}
+
+}  // namespace shell
