@@ -246,6 +246,17 @@ std::string literal(const std::string& text) {
   return out + "\"";
 }
 
+// "{a, b, c}"
+std::string braced(std::initializer_list<std::string> parts) {
+  std::string out = "{";
+  for (const std::string& part : parts) {
+    if (out.size() > 1) out += ", ";
+    out += part;
+  }
+  out += '}';
+  return out;
+}
+
 class writer {
  public:
   // Emits a named array of texts and gives back the expression for its span.
@@ -275,8 +286,8 @@ std::string emit_cpp(const compiled& data) {
   for (const auto& [plugin, m] : data.manifests) {
     std::vector<std::string> rows;
     for (const auto& [id, p] : m.permissions) {
-      rows.push_back("{" + literal(id) + ", " + w.texts(p.commands.allowed) + ", " +
-                     w.texts(p.commands.denied) + "}");
+      rows.push_back(
+          braced({literal(id), w.texts(p.commands.allowed), w.texts(p.commands.denied)}));
     }
     std::string perms = "{}";
     if (!rows.empty()) {
@@ -286,13 +297,12 @@ std::string emit_cpp(const compiled& data) {
       for (const std::string& row : rows) w.body() << "    " << row << ",\n";
       w.body() << "};\n";
     }
-    manifest_rows.push_back("{" + literal(plugin) + ", " + w.texts(m.default_set) + ", " + perms +
-                            "}");
+    manifest_rows.push_back(braced({literal(plugin), w.texts(m.default_set), perms}));
   }
   const capability& c = data.main;
   const std::string capability_row =
-      "{" + w.texts(c.windows) + ", " + w.texts(c.web_views) + ", " + (c.local ? "true" : "false") +
-      ", " + w.texts(c.commands.allowed) + ", " + w.texts(c.commands.denied) + "}";
+      braced({w.texts(c.windows), w.texts(c.web_views), c.local ? "true" : "false",
+              w.texts(c.commands.allowed), w.texts(c.commands.denied)});
   std::ostringstream out;
   out << "// Generated from host/config/permissions by gen/permissions; do not edit.\n"
       << "#include \"permission_data.hpp\"\n\n"

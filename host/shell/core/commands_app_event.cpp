@@ -40,8 +40,11 @@ dispatch_outcome emit(const dispatch_context& c, const script_value& args,
                       std::optional<std::string_view> target) {
   auto name = event_name_arg(args);
   if (!name) return {name.error(), {}};
+  static const script_value no_payload;
   const script_value* payload = args.member("payload");
-  return {script_value(nullptr), c.events.emit(*name, payload ? *payload : script_value(), target)};
+  dispatch_outcome out = ok(nullptr);
+  out.deliveries = c.events.emit(*name, payload ? *payload : no_payload, target);
+  return out;
 }
 
 // Application listeners share the event subscriptions under names of their own.
@@ -61,7 +64,10 @@ const std::array table{
             return ok(std::string(shell_version));
           }},
     entry{"app", "multi-window-support",
-          [](const dispatch_context&, const script_value&) { return ok(true); }},
+          [](const dispatch_context&, const script_value&) {
+            static const script_value supported = true;
+            return ok(supported);
+          }},
     entry{"app", "listener-add",
           [](const dispatch_context& c, const script_value& a) {
             return subscribe(c, a, app_event_prefix);

@@ -19,15 +19,17 @@ result<call_message> parse_call_message(const script_value& message) {
       return make_error("malformed call: unknown member \"" + key + "\"");
     }
   }
-  const script_value* origin = message.member("origin");
-  if (!origin || !origin->text()) return make_error("malformed call: it names no origin");
-  const script_value* cmd = message.member("cmd");
-  if (!cmd || !cmd->text()) return make_error("malformed call: it names no command");
+  const script_value* origin_member = message.member("origin");
+  const std::string* origin = origin_member ? origin_member->text() : nullptr;
+  if (origin == nullptr) return make_error("malformed call: it names no origin");
+  const script_value* cmd_member = message.member("cmd");
+  const std::string* cmd = cmd_member ? cmd_member->text() : nullptr;
+  if (cmd == nullptr) return make_error("malformed call: it names no command");
   const script_value* args = message.member("args");
   if (args && !args->is_null() && !args->object()) {
     return make_error("malformed call: \"args\" must be an object");
   }
-  return call_message{*origin->text(), *cmd->text(), args ? *args : script_value()};
+  return call_message{*origin, *cmd, args ? *args : script_value()};
 }
 
 message_channel::message_channel(const permission_set& permissions, std::string private_origin,
@@ -55,8 +57,10 @@ std::string delivery_script(const event_delivery& delivery) {
   const script_value detail = script_object{{"handler", static_cast<double>(delivery.handler)},
                                             {"event", delivery.event},
                                             {"payload", delivery.payload}};
-  return "window.dispatchEvent(new CustomEvent('orvane:event', {detail: " + to_json(detail) +
-         "}));";
+  std::string script = "window.dispatchEvent(new CustomEvent('orvane:event', {detail: ";
+  script += to_json(detail);
+  script += "}));";
+  return script;
 }
 
 }  // namespace shell

@@ -33,7 +33,15 @@ bool any_entry_applies(const command_table& table, std::string_view key,
   });
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: GCC 12 warns falsely about a literal followed by a temporary string.
+std::string quoted(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
 
 }  // namespace
 
@@ -50,7 +58,9 @@ result<command_key> parse_command_key(std::string_view key) {
 result<void> check_call(const permission_set& set, std::string_view private_origin,
                         const caller& who, std::string_view key) {
   if (auto parsed = parse_command_key(key); !parsed) return parsed.error();
-  const std::string refused = "command " + quoted(key) + " refused: ";
+  std::string refused = "command ";
+  refused += quoted(key);
+  refused += " refused: ";
   if (any_entry_applies(set.denied, key, private_origin, who)) {
     return make_error(refused + "it is denied to this window");
   }

@@ -31,8 +31,9 @@ TEST(script_value, writes_json) {
 
 TEST(script_value, finds_members_of_objects_only) {
   const script_value obj = script_object{{"label", "main"}, {"n", 2}};
-  ASSERT_NE(obj.member("label"), nullptr);
-  EXPECT_EQ(*obj.member("label")->text(), "main");
+  const script_value* label = obj.member("label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text() ? *label->text() : "", "main");
   EXPECT_EQ(obj.member("missing"), nullptr);
   EXPECT_EQ(script_value("label").member("label"), nullptr);
 }
