@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Ending the program: a close request from the window manager, SIGTERM and SIGINT all end it with
+# status 0, and it writes nothing of its own outside the web view's user data folder.
+source "$(dirname "$0")/lib.sh"
+program=$1
+
+start_display
+start_window_manager
+
+# Everything in the home directory but the user data folder and the runtime's cache.
+own_files() {
+  find "$HOME" -mindepth 1 \( -path "$HOME/.local/share/*" -o -path "$HOME/.cache" \) -prune \
+    -o -type f -print | sort
+}
+
+new_home
+start_program "$program"
+window=$(wait_window Tervalo)
+sleep 2
+before=$(own_files)
+xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
+status=$(program_status)
+[ "$status" = 0 ] || fail "closing the window ended with status $status"
+[ -s "$WORK/stdout" ] || [ -s "$WORK/stderr" ] && fail "the program wrote output"
+after=$(own_files)
+[ "$before" = "$after" ] || fail "files appeared: $(comm -13 <(echo "$before") <(echo "$after"))"
+[ -z "$(window_id Tervalo)" ] || fail "the window is still there"
+
+for signal in TERM INT; do
+  new_home
+  start_program "$program"
+  wait_window Tervalo >/dev/null
+  sleep 1
+  kill "-$signal" "$PROGRAM_PID"
+  status=$(program_status 10)
+  [ "$status" = 0 ] || fail "SIG$signal ended the program with status $status"
+done
+exit 0

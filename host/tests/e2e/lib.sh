@@ -1,0 +1,127 @@
+# Shared steps of the end-to-end tests: a private X display, a fresh home directory, the program
+# started in the background and the X tools that look at its window.
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tervalo-e2e.XXXXXX")
+PROGRAM_PID=""
+XVFB_PID=""
+WM_PID=""
+
+cleanup() {
+  local pid
+  for pid in "$PROGRAM_PID" "$WM_PID" "$XVFB_PID"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$WORK"/stdout "$WORK"/stderr; do
+    [ -s "$f" ] && { echo "--- $(basename "$f") of the program:" >&2; cat "$f" >&2; }
+  done
+  exit 1
+}
+
+# The test cannot run here at all (reported as skipped, not passed).
+skip() {
+  echo "SKIP: $*" >&2
+  exit 77
+}
+
+# An X server of its own; Xvfb picks a free display number and tells it through a pipe.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset 3>"$WORK/display" \
+    >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  wait_until 20 "the X server" grep -q '[0-9]' "$WORK/display"
+  export DISPLAY=":$(tr -dc 0-9 <"$WORK/display")"
+}
+
+start_window_manager() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_until 20 "the window manager" xprop -root _NET_SUPPORTING_WM_CHECK
+}
+
+# A home directory of its own, with nothing of the user's settings.
+new_home() {
+  export HOME="$WORK/home"
+  mkdir -p "$HOME"
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
+  unset DBUS_SESSION_BUS_ADDRESS
+  export NO_AT_BRIDGE=1
+}
+
+# wait_until <seconds> <what> <command...>
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "timed out waiting for $what"
+    sleep 0.2
+  done
+}
+
+start_program() {
+  "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  PROGRAM_PID=$!
+}
+
+# Waits for the program to end; prints its exit status.
+program_status() {
+  local seconds=${1:-30} deadline status
+  deadline=$((SECONDS + seconds))
+  while kill -0 "$PROGRAM_PID" 2>/dev/null; do
+    ((SECONDS < deadline)) || fail "the program did not end"
+    sleep 0.2
+  done
+  status=0
+  wait "$PROGRAM_PID" || status=$?
+  PROGRAM_PID=""
+  echo "$status"
+}
+
+program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+# The id of the visible window with exactly this title.
+window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+
+wait_window() {
+  wait_until "${2:-30}" "a window titled \"$1\"" window_id "$1"
+  window_id "$1"
+}
+
+# "<width>x<height>" of a window's client area.
+client_size() {
+  xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
+}
+
+# How many pixels of the image region lie within a few percent of the colour.
+count_colour() {
+  local image=$1 region=$2 colour=$3
+  local total differing
+  convert "$image" -crop "$region" +repage "$WORK/region.png"
+  convert "$WORK/region.png" -fill "$colour" -colorize 100 "$WORK/solid.png"
+  total=$(identify -format '%[fx:w*h]' "$WORK/region.png")
+  differing=$(compare -metric AE -fuzz 6% "$WORK/region.png" "$WORK/solid.png" null: 2>&1 || true)
+  echo $((total - ${differing%.*}))
+}
+
+# A file that has stopped growing: the runtime writes a download in steps.
+wait_download() {
+  local file=$1 seconds=${2:-30}
+  wait_until "$seconds" "$(basename "$file")" test -s "$file"
+  local size=-1
+  while [ "$(stat -c %s "$file")" != "$size" ]; do
+    size=$(stat -c %s "$file")
+    sleep 0.3
+  done
+}
+
+# The text of the page the program under test embeds.
+page_has() { grep -qF -- "$2" "$1"; }
