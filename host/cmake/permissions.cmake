@@ -46,3 +46,21 @@ tervalo_unit_tests(permission_tests
     ${perm_root}/tests/unit/permission_table_test.cpp
     ${perm_root}/tests/unit/script_value_test.cpp
   LIBRARIES tervalo_permissions gen_permissions_lib)
+
+# The channel in the real web view; the test links the runtime itself to drive its windows.
+pkg_check_modules(webkit_for_tests REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
+find_program(XVFB_RUN xvfb-run REQUIRED)
+add_executable(script_channel_e2e ${perm_root}/tests/e2e/script_channel_e2e.cpp)
+target_include_directories(script_channel_e2e PRIVATE ${perm_root}/shell/platform/gtk)
+target_link_libraries(script_channel_e2e PRIVATE shell_gtk tervalo_permissions
+                      PkgConfig::webkit_for_tests GTest::gtest_main)
+target_compile_definitions(script_channel_e2e PRIVATE
+  TERVALO_PROBE_FILE="${perm_root}/tests/e2e/channel_probe.html"
+  TERVALO_PAGE_FILE="${perm_root}/../src/index.html")
+tervalo_warnings(script_channel_e2e)
+add_test(NAME e2e_script_channel
+         COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp"
+                 $<TARGET_FILE:script_channel_e2e>)
+# The toolkit keeps its caches until the process ends; those are no leaks of ours.
+set_tests_properties(e2e_script_channel PROPERTIES TIMEOUT 120 LABELS e2e
+                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;NO_AT_BRIDGE=1")

@@ -11,7 +11,7 @@
 
 namespace shell::commands {
 
-using handler = dispatch_outcome (*)(const dispatch_context&, const script_value& args);
+using handler = command_outcome (*)(const dispatch_context&, const script_value& args);
 
 struct entry {
   std::string_view plugin;
@@ -19,8 +19,8 @@ struct entry {
   handler run;
 };
 
-inline dispatch_outcome fail(std::string message) { return {make_error(std::move(message)), {}}; }
-inline dispatch_outcome ok(script_value value) { return {std::move(value), {}}; }
+inline command_outcome fail(std::string message) { return {make_error(std::move(message)), {}}; }
+inline command_outcome ok(script_value value) { return {std::move(value), {}}; }
 
 inline error wrong_argument(std::string_view name, std::string_view kind) {
   return make_error("argument \"" + std::string(name) + "\" must be " + std::string(kind));

@@ -17,8 +17,8 @@ std::string unavailable(const command_key& key) {
 
 }  // namespace
 
-dispatch_outcome dispatch_command(const dispatch_context& context, const command_key& key,
-                                  const script_value& args) {
+command_outcome dispatch_command(const dispatch_context& context, const command_key& key,
+                                 const script_value& args) {
   static const script_value no_args = script_object{};
   const script_value& given = args.is_null() ? no_args : args;
   if (!given.object()) return {make_error("the arguments of a command must be an object"), {}};

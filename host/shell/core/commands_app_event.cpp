@@ -18,8 +18,8 @@ result<std::string> event_name_arg(const script_value& args) {
   return name;
 }
 
-dispatch_outcome subscribe(const dispatch_context& c, const script_value& args,
-                           std::string_view prefix) {
+command_outcome subscribe(const dispatch_context& c, const script_value& args,
+                          std::string_view prefix) {
   auto name = event_name_arg(args);
   if (!name) return {name.error(), {}};
   return ok(
@@ -27,7 +27,7 @@ dispatch_outcome subscribe(const dispatch_context& c, const script_value& args,
                                  std::string(prefix) + *name)));
 }
 
-dispatch_outcome unsubscribe(const dispatch_context& c, const script_value& args) {
+command_outcome unsubscribe(const dispatch_context& c, const script_value& args) {
   auto id = id_arg(args, "id");
   if (!id) return {id.error(), {}};
   if (!c.events.unsubscribe(c.who.web_view_label, *id)) {
@@ -36,13 +36,13 @@ dispatch_outcome unsubscribe(const dispatch_context& c, const script_value& args
   return ok(nullptr);
 }
 
-dispatch_outcome emit(const dispatch_context& c, const script_value& args,
-                      std::optional<std::string_view> target) {
+command_outcome emit(const dispatch_context& c, const script_value& args,
+                     std::optional<std::string_view> target) {
   auto name = event_name_arg(args);
   if (!name) return {name.error(), {}};
   static const script_value no_payload;
   const script_value* payload = args.member("payload");
-  dispatch_outcome out = ok(nullptr);
+  command_outcome out = ok(nullptr);
   out.deliveries = c.events.emit(*name, payload ? *payload : no_payload, target);
   return out;
 }
@@ -82,7 +82,7 @@ const std::array table{
     entry{"event", "send-to",
           [](const dispatch_context& c, const script_value& a) {
             auto target = text_arg(a, "target");
-            if (!target) return dispatch_outcome{target.error(), {}};
+            if (!target) return command_outcome{target.error(), {}};
             return emit(c, a, std::string_view(*target));
           }},
 };

@@ -25,7 +25,7 @@ constexpr std::string_view user_folders[] = {
     "template", "temp",    "runtime", "font",       "executable",
 };
 
-dispatch_outcome base_directory(const dispatch_context& c, const script_value& args) {
+command_outcome base_directory(const dispatch_context& c, const script_value& args) {
   auto kind = text_arg(args, "kind");
   if (!kind) return {kind.error(), {}};
   for (const app_folder& f : app_folders) {
@@ -46,7 +46,7 @@ dispatch_outcome base_directory(const dispatch_context& c, const script_value& a
 }
 
 template <std::string (*op)(std::string_view)>
-dispatch_outcome one_path(const dispatch_context&, const script_value& args) {
+command_outcome one_path(const dispatch_context&, const script_value& args) {
   auto path = text_arg(args, "path");
   if (!path) return {path.error(), {}};
   return ok(op(*path));
@@ -57,7 +57,7 @@ const std::array table{
     entry{"path", "resolve",
           [](const dispatch_context& c, const script_value& args) {
             auto parts = text_list_arg(args, "paths");
-            if (!parts) return dispatch_outcome{parts.error(), {}};
+            if (!parts) return command_outcome{parts.error(), {}};
             const auto base = c.platform.directory("working");
             if (!base) return fail("the program has no working folder to resolve against");
             return ok(resolve_paths(*base, *parts));
@@ -66,7 +66,7 @@ const std::array table{
     entry{"path", "join",
           [](const dispatch_context&, const script_value& args) {
             auto parts = text_list_arg(args, "paths");
-            if (!parts) return dispatch_outcome{parts.error(), {}};
+            if (!parts) return command_outcome{parts.error(), {}};
             return ok(join_paths(*parts));
           }},
     entry{"path", "parent", one_path<parent_path>},
@@ -74,15 +74,15 @@ const std::array table{
     entry{"path", "file-name",
           [](const dispatch_context&, const script_value& args) {
             auto path = text_arg(args, "path");
-            if (!path) return dispatch_outcome{path.error(), {}};
+            if (!path) return command_outcome{path.error(), {}};
             auto suffix = optional_text_arg(args, "suffix");
-            if (!suffix) return dispatch_outcome{suffix.error(), {}};
+            if (!suffix) return command_outcome{suffix.error(), {}};
             return ok(file_name(*path, suffix->value_or("")));
           }},
     entry{"path", "absolute-check",
           [](const dispatch_context&, const script_value& args) {
             auto path = text_arg(args, "path");
-            if (!path) return dispatch_outcome{path.error(), {}};
+            if (!path) return command_outcome{path.error(), {}};
             return ok(is_absolute_path(*path));
           }},
 };

@@ -32,7 +32,7 @@ result<std::string> target_label(const dispatch_context& c, const script_value& 
 }
 
 template <class F>
-dispatch_outcome with_window(const dispatch_context& c, const script_value& args, F&& read) {
+command_outcome with_window(const dispatch_context& c, const script_value& args, F&& read) {
   auto label = target_label(c, args);
   if (!label) return {label.error(), {}};
   const auto facts = c.platform.window(*label);
@@ -49,7 +49,7 @@ dispatch_outcome with_window(const dispatch_context& c, const script_value& args
   }
 
 template <class F>
-dispatch_outcome with_web_view(const dispatch_context& c, const script_value& args, F&& read) {
+command_outcome with_web_view(const dispatch_context& c, const script_value& args, F&& read) {
   auto label = optional_text_arg(args, "label");
   if (!label) return {label.error(), {}};
   const std::string wanted = label->value_or(std::string(c.who.web_view_label));
@@ -93,7 +93,7 @@ const std::array table{
     entry{"window", "display-current",
           [](const dispatch_context& c, const script_value& args) {
             auto label = target_label(c, args);
-            if (!label) return dispatch_outcome{label.error(), {}};
+            if (!label) return command_outcome{label.error(), {}};
             if (!c.platform.window(*label)) return fail("there is no window \"" + *label + "\"");
             return ok(monitor_value(c.platform.monitor_of(*label)));
           }},
@@ -104,9 +104,9 @@ const std::array table{
     entry{"window", "display-at-point",
           [](const dispatch_context& c, const script_value& args) {
             auto x = number_arg(args, "x");
-            if (!x) return dispatch_outcome{x.error(), {}};
+            if (!x) return command_outcome{x.error(), {}};
             auto y = number_arg(args, "y");
-            if (!y) return dispatch_outcome{y.error(), {}};
+            if (!y) return command_outcome{y.error(), {}};
             for (const monitor_facts& m : c.platform.monitors()) {
               const double left = m.origin.x * m.scale, top = m.origin.y * m.scale;
               if (*x >= left && *x < left + m.size.width * m.scale && *y >= top &&
@@ -131,7 +131,7 @@ const std::array table{
     entry{"window", "maximise-toggle",
           [](const dispatch_context& c, const script_value& args) {
             auto label = target_label(c, args);
-            if (!label) return dispatch_outcome{label.error(), {}};
+            if (!label) return command_outcome{label.error(), {}};
             if (!c.platform.toggle_maximised(*label)) {
               return fail("there is no window \"" + *label + "\"");
             }

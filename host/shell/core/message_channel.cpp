@@ -47,7 +47,7 @@ channel_reply message_channel::handle(std::string_view window_label,
   }
   auto key = parse_command_key(call->command);
   if (!key) return {error_reply(key.error().message), {}};
-  dispatch_outcome outcome = dispatch_command({app_, platform, events_, who}, *key, call->args);
+  command_outcome outcome = dispatch_command({app_, platform, events_, who}, *key, call->args);
   if (!outcome.reply) return {error_reply(outcome.reply.error().message), {}};
   return {to_json(script_object{{"ok", true}, {"value", std::move(outcome.reply).value()}}),
           std::move(outcome.deliveries)};

@@ -30,14 +30,14 @@ struct dispatch_context {
   const caller& who;
 };
 
-struct dispatch_outcome {
+struct command_outcome {
   result<script_value> reply;
   // Events the command emitted, for the platform layer to hand to their web views.
   std::vector<event_delivery> deliveries;
 };
 
 // Call only after check_call has allowed the command for this caller.
-dispatch_outcome dispatch_command(const dispatch_context& context, const command_key& key,
-                                  const script_value& args);
+command_outcome dispatch_command(const dispatch_context& context, const command_key& key,
+                                 const script_value& args);
 
 }  // namespace shell

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "gtk_platform.hpp"
+
 namespace shell::gtk {
 
 std::string_view bridge_script() noexcept;
@@ -243,6 +245,18 @@ const script_channel::view_record* script_channel::find(std::string_view label) 
     if (record->label == label && record->window != nullptr) return record.get();
   }
   return nullptr;
+}
+
+// Called by create_web_view, after the page's scripts and before the first navigation.
+result<void> gtk_platform::join_script_channel(GObject* content, GtkWidget* window,
+                                               GtkWidget* web_view, const web_view_setup& setup) {
+  if (setup.channel == nullptr) return {};
+  if (!channel_) {
+    auto made = script_channel::create();
+    if (!made) return made.error();
+    channel_ = std::move(made).value();
+  }
+  return channel_->attach(content, window, web_view, setup.label, *setup.channel);
 }
 
 }  // namespace shell::gtk
