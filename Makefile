@@ -1,7 +1,7 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run test test-page test-host bench bench-page bench-host
+.PHONY: deps run test test-page test-host bench bench-page bench-host package
 
 HOST_PRESETS := default sanitizer
 
@@ -26,3 +26,8 @@ bench: deps bench-page
 
 bench-page:
 	node bench/page.mjs
+
+# The Debian package of the release build, written to build/default/package/.
+package: deps
+	cd host && cmake --preset default >/dev/null && cmake --build --preset default && \
+	  cd ../build/default && cpack -G DEB

@@ -59,3 +59,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libwebkit2gtk-4.1-0 (>= 2.40)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# Built, installed and started from the release build only: the package ships that build.
+if(NOT TERVALO_SANITIZE)
+  add_test(NAME e2e_package
+           COMMAND bash ${pkg_root}/tests/e2e/package_test.sh ${CMAKE_BINARY_DIR} ${pkg_identifier})
+  set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS e2e)
+endif()
