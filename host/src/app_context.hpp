@@ -2,7 +2,9 @@
 #pragma once
 
 #include <source_location>
+#include <string_view>
 
+#include "config.hpp"
 #include "shell/app_context.hpp"
 #include "shell/asset_table.hpp"
 
@@ -15,5 +17,16 @@ shell::app_context build_app_context(shell::asset_table table);
 // The start-up step: build_app_context on the context-building thread.
 shell::app_context build_context_on_thread(
     shell::asset_table table, std::source_location where = std::source_location::current());
+
+namespace detail {
+
+// The values build_app_context checks, here so that tests can drive its failure path.
+struct build_inputs {
+  std::string_view package_version = config::version_text();
+};
+
+shell::app_context build_app_context(shell::asset_table table, const build_inputs& inputs);
+
+}  // namespace detail
 
 }  // namespace tervalo
