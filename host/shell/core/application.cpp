@@ -38,8 +38,10 @@ built_application::built_application(app_state state, windowing_runtime runtime,
   // The asset source stays with the state for the whole run; workers only read it.
   const asset_source& assets = *state_.assets;
   serving_ = std::make_unique<serving_path>(
-      runtime_.loop->platform(), std::move(scheme),
-      [&assets](const page_request& request) { return build_page_response(assets, request); });
+      runtime_.loop->platform(), scheme,
+      [&assets, scheme](const page_request& request) {
+        return serve_on_scheme(assets, scheme, request);
+      });
   // Every call from page script is checked against the permission set before it runs.
   const app_identity& identity = state_.config.identity;
   channel_ = std::make_unique<message_channel>(

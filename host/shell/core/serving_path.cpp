@@ -7,6 +7,23 @@
 
 namespace shell {
 
+page_response serve_on_scheme(const asset_source& assets, std::string_view scheme,
+                              const page_request& request) {
+  std::string_view url = request.url;
+  std::string http_form = "http";
+  if (url.starts_with(scheme) && url.substr(scheme.size()).starts_with("://")) {
+    http_form += url.substr(scheme.size());
+    url = http_form;
+  }
+  page_response response = make_page_response(resolve_asset(assets, request_path_from_url(url)));
+  std::string origin(scheme);
+  origin += "://";
+  origin += reserved_host_name;
+  for (http_header& header : response.headers)
+    if (header.name == "access-control-allow-origin") header.value = origin;
+  return response;
+}
+
 scheme_response web_view_response(const page_response& response) {
   scheme_response out;
   out.status = response.status;

@@ -19,8 +19,8 @@ window=$(wait_window Tervalo)
 sleep 2
 before=$(own_files)
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
-status=$(program_status)
-[ "$status" = 0 ] || fail "closing the window ended with status $status"
+wait_program
+[ "$STATUS" = 0 ] || fail "closing the window ended with status $STATUS"
 [ -s "$WORK/stdout" ] || [ -s "$WORK/stderr" ] && fail "the program wrote output"
 after=$(own_files)
 [ "$before" = "$after" ] || fail "files appeared: $(comm -13 <(echo "$before") <(echo "$after"))"
@@ -32,7 +32,7 @@ for signal in TERM INT; do
   wait_window Tervalo >/dev/null
   sleep 1
   kill "-$signal" "$PROGRAM_PID"
-  status=$(program_status 10)
-  [ "$status" = 0 ] || fail "SIG$signal ended the program with status $status"
+  wait_program 10
+  [ "$STATUS" = 0 ] || fail "SIG$signal ended the program with status $STATUS"
 done
 exit 0

@@ -9,8 +9,8 @@ new_home
 touch "$HOME/blocked"
 export XDG_DATA_HOME="$HOME/blocked/share"
 start_program "$program"
-status=$(program_status)
-[ "$status" = 101 ] || fail "status $status"
+wait_program
+[ "$STATUS" = 101 ] || fail "status $STATUS"
 grep -qx "Failed to setup app: Not a directory" "$WORK/stderr" ||
   fail "standard error: $(cat "$WORK/stderr")"
 [ -z "$(window_id Error)" ] || fail "a dialog was shown"

@@ -72,18 +72,17 @@ start_program() {
   PROGRAM_PID=$!
 }
 
-# Waits for the program to end; prints its exit status.
-program_status() {
-  local seconds=${1:-30} deadline status
+# Waits for the program to end and sets STATUS to its exit status.
+wait_program() {
+  local seconds=${1:-30} deadline
   deadline=$((SECONDS + seconds))
   while kill -0 "$PROGRAM_PID" 2>/dev/null; do
     ((SECONDS < deadline)) || fail "the program did not end"
     sleep 0.2
   done
-  status=0
-  wait "$PROGRAM_PID" || status=$?
+  STATUS=0
+  wait "$PROGRAM_PID" || STATUS=$?
   PROGRAM_PID=""
-  echo "$status"
 }
 
 program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }

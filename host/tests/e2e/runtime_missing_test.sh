@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 program=$1
 
 [ "$(id -u)" = 0 ] || skip "hiding the runtime needs a private mount namespace (root)"
-library=$(ldconfig -p | awk '/libwebkit2gtk-4\.1\.so\.0 / {print $NF; exit}')
+library=$(ldconfig -p | awk '/libwebkit2gtk-4\.1\.so\.0 / && !found {print $NF; found = 1}')
 [ -n "$library" ] || fail "the runtime library is not installed, so nothing can be hidden"
 library=$(readlink -f "$library")
 
@@ -29,16 +29,16 @@ data_folder=$(find "$HOME/.local/share" -mindepth 1 -maxdepth 1 -type d ! -name 
 [ -n "$data_folder" ] || fail "the user data folder does not exist while the dialog is shown"
 
 # The keyboard reaches the link after the OK button; Return on it opens the page.
-xdotool windowactivate --sync "$dialog" key --delay 100 Tab Return
+xdotool windowfocus --sync "$dialog" key --delay 100 Tab Return
 wait_until 10 "the download page to be opened" test -s "$opened"
 grep -qx "https://packages.debian.org/stable/libwebkit2gtk-4.1-0" "$opened" ||
   fail "opened: $(cat "$opened")"
 program_running || fail "the dialog closed when its link was followed"
 [ -n "$(window_id Error)" ] || fail "the dialog is gone"
 
-xdotool windowactivate --sync "$dialog" key Escape
-status=$(program_status)
-[ "$status" = 101 ] || fail "status $status"
+xdotool windowfocus --sync "$dialog" key Escape
+wait_program
+[ "$STATUS" = 101 ] || fail "status $STATUS"
 grep -q "Failed to setup app: .*Could not find the webview runtime, make sure it is installed" \
   "$WORK/stderr" || fail "no setup failure on standard error"
 exit 0

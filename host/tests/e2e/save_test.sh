@@ -18,13 +18,13 @@ expected=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal":
 # The page has the focus at start. Tab passes the six step buttons, the goal field and the two
 # name fields with their add buttons; the next stop is "Sačuvaj model".
 sleep 2
-xdotool key --window "$window" --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
-xdotool key --window "$window" Return
+xdotool windowfocus --sync "$window"
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
 wait_download "$downloads/mcda-edge-scales.json"
 [ "$(cat "$downloads/mcda-edge-scales.json")" = "$expected" ] ||
   fail "saved text differs: $(cat "$downloads/mcda-edge-scales.json")"
 
-xdotool key --window "$window" Return
+xdotool key Return
 wait_download "$downloads/mcda-edge-scales (1).json"
 [ "$(cat "$downloads/mcda-edge-scales (1).json")" = "$expected" ] || fail "second save differs"
 [ "$(cat "$downloads/mcda-edge-scales.json")" = "$expected" ] || fail "the first file was changed"

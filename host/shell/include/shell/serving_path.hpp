@@ -16,6 +16,12 @@ namespace shell {
 // Builds the response to one formed request; runs on a worker thread.
 using response_builder = std::function<page_response(const page_request&)>;
 
+// The serving rules know the private origin in its plain HTTP form; the web view reaches it
+// through a scheme of the program's own. The request's address is read in the HTTP form and the
+// response names the origin the page really has.
+page_response serve_on_scheme(const asset_source& assets, std::string_view scheme,
+                              const page_request& request);
+
 // The response in the form the web view takes: reason phrase and the header lines of the block.
 scheme_response web_view_response(const page_response& response);
 
