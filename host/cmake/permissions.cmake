@@ -45,7 +45,7 @@ tervalo_unit_tests(permission_tests
     ${perm_root}/tests/unit/permission_gate_test.cpp
     ${perm_root}/tests/unit/permission_table_test.cpp
     ${perm_root}/tests/unit/script_value_test.cpp
-  LIBRARIES tervalo_permissions gen_permissions_lib)
+  LIBRARIES tervalo_app tervalo_permissions gen_permissions_lib)
 
 # The channel in the real web view; the test links the runtime itself to drive its windows.
 pkg_check_modules(webkit_for_tests REQUIRED IMPORTED_TARGET webkit2gtk-4.1)

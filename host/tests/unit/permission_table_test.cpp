@@ -1,9 +1,13 @@
-// The program's permission set as built from the compiled-in manifests and capability.
+// The program's permission set, as the application context holds it once built.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "app_context.hpp"
+#include "embedded_assets.hpp"
 #include "permission_data.hpp"
+#include "shell/fatal.hpp"
 #include "shell/permission_gate.hpp"
 #include "shell/permission_set.hpp"
 
@@ -13,9 +17,8 @@ namespace {
 class permission_table : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto built = build_permission_set(tervalo::permission_manifests(), tervalo::main_capability());
-    ASSERT_TRUE(built) << built.error().message;
-    set_ = new permission_set(std::move(built).value());
+    set_ =
+        new permission_set(tervalo::build_app_context(tervalo::embedded_asset_table()).permissions);
   }
   static void TearDownTestSuite() {
     delete set_;
@@ -167,6 +170,21 @@ TEST_F(permission_table, no_entry_changes_or_closes_a_window_or_web_view) {
         << key;
     EXPECT_FALSE(set().allowed.contains(key)) << key;
   }
+}
+
+// A window pattern that does not compile stops the context with the pattern parser's message.
+TEST(permission_step, a_bad_window_pattern_ends_the_build_with_the_parser_message) {
+  static constexpr std::string_view windows[] = {"[main"};
+  tervalo::detail::build_inputs inputs;
+  inputs.capability.windows = windows;
+  set_thread_report_name("context test");
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(tervalo::detail::build_app_context(tervalo::embedded_asset_table(), inputs),
+               fatal_failure);
+  EXPECT_THAT(::testing::internal::GetCapturedStderr(),
+              ::testing::MatchesRegex("thread 'context test' failed at "
+                                      "src/app_context\\.cpp:[0-9]+:[0-9]+:\n"
+                                      "unclosed '\\[' in glob pattern at position 0\n"));
 }
 
 }  // namespace
