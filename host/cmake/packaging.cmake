@@ -48,7 +48,7 @@ set(CPACK_PACKAGE_NAME ${perm_package})
 set(CPACK_PACKAGE_VERSION ${pkg_version})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${perm_description}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # No publisher is configured; the format needs a maintainer, so the product stands in.
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${perm_product}")

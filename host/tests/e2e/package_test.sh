@@ -50,13 +50,16 @@ done
 start_display
 new_home
 start_program "$root/usr/bin/tervalo"
-wait_window Tervalo >/dev/null
+wait_window Tervalo >/dev/null || fail "the installed program shows no window"
+sleep 1
 program_running || fail "the installed program ended"
 kill -TERM "$PROGRAM_PID"
-[ "$(program_status)" = 0 ] || fail "the installed program did not end with status 0"
+wait_program 10
+[ "$STATUS" = 0 ] || fail "the installed program ended with status $STATUS, not 0"
 
 dpkg --root="$root" --force-not-root -r tervalo >>"$WORK/dpkg.log" 2>&1 ||
   { cat "$WORK/dpkg.log" >&2; fail "dpkg -r failed"; }
-left=$(find "$root/usr" -type f 2>/dev/null | head -n 5)
+left=""
+[ -d "$root/usr" ] && left=$(find "$root/usr" -type f)
 [ -z "$left" ] || fail "files left after removal: $left"
 exit 0
