@@ -64,3 +64,17 @@ add_test(NAME e2e_script_channel
 # The toolkit keeps its caches until the process ends; those are no leaks of ours.
 set_tests_properties(e2e_script_channel PROPERTIES TIMEOUT 120 LABELS e2e
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;NO_AT_BRIDGE=1")
+
+# The real program with a probe page in place of the workbench, to call through its channel.
+tervalo_embed_assets(
+  OUTPUT ${CMAKE_BINARY_DIR}/generated/channel_probe_assets.cpp
+  FUNCTION tervalo::probe_asset_table
+  ASSETS /index.html=${perm_root}/tests/e2e/channel_program_probe.html)
+tervalo_program(tervalo_channel_probe
+  SOURCES ${perm_root}/tests/e2e/probe_main.cpp ${CMAKE_BINARY_DIR}/generated/channel_probe_assets.cpp
+  PLATFORM shell_gtk)
+target_include_directories(tervalo_channel_probe PRIVATE ${perm_root}/tests/e2e)
+add_test(NAME e2e_channel_program
+         COMMAND bash ${perm_root}/tests/e2e/channel_program_test.sh
+                 $<TARGET_FILE:tervalo_channel_probe>)
+set_tests_properties(e2e_channel_program PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS e2e)

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <optional>
 
 #include "gtk_platform.hpp"
 
@@ -103,55 +104,53 @@ std::string take_text(char* text) {
   return out;
 }
 
-// The message as the portable channel reads it; functions and symbols become null.
-result<script_value> to_value(const channel_api& api, GObject* v, int depth) {
-  if (depth > max_depth) return make_error("malformed call: the message is nested too deeply");
+// The message as the portable channel reads it, into out; functions and symbols become null.
+// Gives the reason when the message is refused.
+std::optional<std::string> to_value(const channel_api& api, GObject* v, int depth,
+                                    script_value& out) {
+  if (depth > max_depth) return "malformed call: the message is nested too deeply";
   if (api.value_is_null(v) || api.value_is_undefined(v) || api.value_is_function(v)) {
-    return script_value();
-  }
-  if (api.value_is_boolean(v)) return script_value(api.value_to_boolean(v) != FALSE);
-  if (api.value_is_number(v)) return script_value(api.value_to_double(v));
-  if (api.value_is_string(v)) return script_value(take_text(api.value_to_string(v)));
-  if (api.value_is_array(v)) {
+    out.data = nullptr;
+  } else if (api.value_is_boolean(v)) {
+    out.data = api.value_to_boolean(v) != FALSE;
+  } else if (api.value_is_number(v)) {
+    out.data = api.value_to_double(v);
+  } else if (api.value_is_string(v)) {
+    out.data = take_text(api.value_to_string(v));
+  } else if (api.value_is_array(v)) {
     GObject* length_value = api.value_object_get_property(v, "length");
     const double length = api.value_to_double(length_value);
     g_object_unref(length_value);
-    if (!(length >= 0) || length > max_items) {
-      return make_error("malformed call: a list in the message is too long");
-    }
-    script_array items;
-    for (guint i = 0; i < static_cast<guint>(length); ++i) {
+    if (!(length >= 0) || length > max_items) return "malformed call: a list is too long";
+    script_array items(static_cast<std::size_t>(length));
+    for (guint i = 0; i < items.size(); ++i) {
       GObject* item = api.value_object_get_property_at_index(v, i);
-      auto converted = to_value(api, item, depth + 1);
+      auto failed = to_value(api, item, depth + 1, items[i]);
       g_object_unref(item);
-      if (!converted) return converted;
-      items.push_back(std::move(converted).value());
+      if (failed) return failed;
     }
-    return script_value(std::move(items));
-  }
-  if (api.value_is_object(v)) {
+    out.data = std::move(items);
+  } else if (api.value_is_object(v)) {
     gchar** names = api.value_object_enumerate_properties(v);
     script_object members;
-    result<script_value> failure = script_value();
-    for (gchar** name = names; name && *name && failure; ++name) {
+    std::optional<std::string> failed;
+    for (gchar** name = names; name && *name && !failed; ++name) {
       if (members.size() >= max_items) {
-        failure = make_error("malformed call: an object in the message is too large");
+        failed = "malformed call: an object is too large";
         break;
       }
       GObject* member = api.value_object_get_property(v, *name);
-      auto converted = to_value(api, member, depth + 1);
+      members.emplace_back(*name, script_value());
+      failed = to_value(api, member, depth + 1, members.back().second);
       g_object_unref(member);
-      if (!converted) {
-        failure = std::move(converted);
-        break;
-      }
-      members.emplace_back(*name, std::move(converted).value());
     }
     g_strfreev(names);
-    if (!failure) return failure;
-    return script_value(std::move(members));
+    if (failed) return failed;
+    out.data = std::move(members);
+  } else {
+    out.data = nullptr;
   }
-  return script_value();
+  return std::nullopt;
 }
 
 }  // namespace
@@ -215,12 +214,12 @@ result<void> script_channel::attach(GObject* content_manager, GtkWidget* window,
 
 void script_channel::received(view_record& record, gpointer value, gpointer reply) {
   auto* js = static_cast<GObject*>(value);
-  auto message = to_value(*api_, js, 0);
+  script_value message;
   channel_reply answer;
-  if (message) {
-    answer = record.channel->handle(record.label, record.label, *message, *this);
+  if (auto refused = to_value(*api_, js, 0, message)) {
+    answer.json = to_json(script_object{{"ok", false}, {"error", *refused}});
   } else {
-    answer.json = to_json(script_object{{"ok", false}, {"error", message.error().message}});
+    answer = record.channel->handle(record.label, record.label, message, *this);
   }
   GObject* text = api_->value_new_string(api_->value_get_context(js), answer.json.c_str());
   api_->reply_return_value(reply, text);
