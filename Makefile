@@ -1,9 +1,10 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run test test-page test-host bench bench-page bench-host package
+.PHONY: deps run test test-page test-host test-fuzz bench bench-page bench-host fuzz package
 
 HOST_PRESETS := default sanitizer
+FUZZ_SECONDS ?= 600
 
 deps:
 	tools/install-deps
@@ -11,7 +12,7 @@ deps:
 run: deps
 	chromium --app=file://$(CURDIR)/src/index.html --no-first-run --user-data-dir=$(CURDIR)/build/chromium-profile
 
-test: deps test-page test-host
+test: deps test-page test-host test-fuzz
 
 test-page:
 	node --test --test-concurrency=4 tests/page/
@@ -22,10 +23,24 @@ test-host:
 	  (cd host && cmake --preset $$p >/dev/null && cmake --build --preset $$p && ctest --preset $$p); \
 	done
 
-bench: deps bench-page
+# Each fuzz target for a few seconds (clang + libFuzzer).
+test-fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=10 >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+# The fuzz targets for longer: `make fuzz FUZZ_SECONDS=3600`.
+fuzz:
+	cd host && cmake --preset fuzz -DTERVALO_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null && \
+	  cmake --build --preset fuzz && ctest --preset fuzz
+
+bench: deps bench-page bench-host
 
 bench-page:
 	node bench/page.mjs
+
+bench-host:
+	cd host && cmake --preset default >/dev/null && cmake --build --preset default && \
+	  ../build/default/bench/asset_bench
 
 # The Debian package of the release build, written to build/default/package/.
 package: deps

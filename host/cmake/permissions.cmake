@@ -36,6 +36,11 @@ tervalo_warnings(tervalo_permissions)
 
 target_link_libraries(tervalo_app PUBLIC tervalo_permissions)
 
+# The fuzz build runs its fuzz targets only.
+if(TERVALO_FUZZ)
+  return()
+endif()
+
 tervalo_unit_tests(permission_tests
   SOURCES
     ${perm_root}/tests/unit/command_dispatch_test.cpp

@@ -68,7 +68,7 @@ shell::app_context build_app_context(shell::asset_table table) {
   return detail::build_app_context(std::move(table), detail::build_inputs{});
 }
 
-shell::app_context build_context_on_thread(shell::asset_table table, std::source_location where) {
+shell::app_context build_context_on_thread(shell::asset_table table, shell::source_location where) {
   return shell::build_context_on_thread(std::move(table), &build_app_context, where);
 }
 

@@ -1,13 +1,13 @@
 // The program's application context and the thread that builds it.
 #pragma once
 
-#include <source_location>
 #include <string_view>
 
 #include "config.hpp"
 #include "permission_data.hpp"
 #include "shell/app_context.hpp"
 #include "shell/asset_table.hpp"
+#include "shell/source_location.hpp"
 
 namespace tervalo {
 
@@ -17,7 +17,7 @@ shell::app_context build_app_context(shell::asset_table table);
 
 // The start-up step: build_app_context on the context-building thread.
 shell::app_context build_context_on_thread(
-    shell::asset_table table, std::source_location where = std::source_location::current());
+    shell::asset_table table, shell::source_location where = shell::source_location::current());
 
 namespace detail {
 

@@ -17,6 +17,9 @@
 namespace shell {
 namespace {
 
+static_assert(context_thread_name.size() == 32, "the thread name has 32 characters");
+static_assert(context_build_failed_line.size() == 54, "main's line has 54 characters");
+
 // Linux keeps 15 bytes of a thread's name.
 constexpr std::size_t system_name_limit = 15;
 
@@ -53,9 +56,9 @@ std::string describe_os_error(int code) {
 }  // namespace
 
 app_context build_context_on_thread(asset_table table, context_builder build,
-                                    std::source_location where) {
+                                    shell::source_location where) {
   auto start = std::make_unique<start_parameter>(
-      start_parameter{table, std::string(context_thread_name), build, std::nullopt});
+      start_parameter{std::move(table), std::string(context_thread_name), build, std::nullopt});
 
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);

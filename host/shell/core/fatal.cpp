@@ -26,7 +26,7 @@ void set_thread_report_name(std::string name) { report_name = std::move(name); }
 std::string_view thread_report_name() noexcept { return report_name; }
 
 std::string failure_report(std::string_view thread, std::string_view message,
-                           const std::source_location& where) {
+                           const shell::source_location& where) {
   std::string text = "thread '";
   text += thread;
   text += "' failed at ";
@@ -37,11 +37,11 @@ std::string failure_report(std::string_view thread, std::string_view message,
   return text;
 }
 
-void write_failure_report(std::string_view message, const std::source_location& where) {
+void write_failure_report(std::string_view message, const shell::source_location& where) {
   write_all(STDERR_FILENO, failure_report(thread_report_name(), message, where));
 }
 
-void fail(std::string_view message, std::source_location where) {
+void fail(std::string_view message, shell::source_location where) {
   write_failure_report(message, where);
   throw fatal_failure{};
 }

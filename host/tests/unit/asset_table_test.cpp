@@ -4,6 +4,7 @@
 #include <brotli/decode.h>
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -56,8 +57,8 @@ TEST(asset_table, page_stream_declares_a_22_bit_window) {
 }
 
 TEST(asset_table, brotli_tool_decodes_the_stream_to_the_page) {
-  const std::string dir = ::testing::TempDir();
-  const std::string packed = dir + "/page.br", unpacked = dir + "/page.html";
+  const std::string dir = ::testing::TempDir() + "/asset_test_" + std::to_string(getpid());
+  const std::string packed = dir + ".br", unpacked = dir + ".html";
   {
     std::ofstream out(packed, std::ios::binary);
     out.write(reinterpret_cast<const char*>(page_stream().data()),

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
 #include <string_view>
 
 #include "shell/app_context.hpp"
 #include "shell/asset_table.hpp"
+#include "shell/source_location.hpp"
 
 namespace shell {
 
@@ -24,7 +24,8 @@ using context_builder = app_context (*)(asset_table);
 // Moves the table into a new thread, runs build there and moves the context back. Returns only
 // with a context: a thread that cannot start or be joined is a fatal failure reported at where;
 // a failed build ends the process at once with failure_exit_status.
-app_context build_context_on_thread(asset_table table, context_builder build,
-                                    std::source_location where = std::source_location::current());
+app_context build_context_on_thread(
+    asset_table table, context_builder build,
+    shell::source_location where = shell::source_location::current());
 
 }  // namespace shell

@@ -3,9 +3,10 @@
 #pragma once
 
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "shell/source_location.hpp"
 
 namespace shell {
 
@@ -23,15 +24,15 @@ std::string_view thread_report_name() noexcept;
 
 // "thread '<name>' failed at <file>:<line>:<column>:" and the message, each on its own line.
 std::string failure_report(std::string_view thread, std::string_view message,
-                           const std::source_location& where);
+                           const shell::source_location& where);
 
 // Writes the report straight to file descriptor 2; a failed write is ignored.
-void write_failure_report(std::string_view message, const std::source_location& where);
+void write_failure_report(std::string_view message, const shell::source_location& where);
 
 // Reports a fatal failure of the calling thread and unwinds to its boundary; exceptions are used
 // here because the functions it escapes from have no error return by design.
 [[noreturn]] void fail(std::string_view message,
-                       std::source_location where = std::source_location::current());
+                       shell::source_location where = shell::source_location::current());
 
 // The boundary of the main thread: names it "main" and runs body; a fatal failure that unwinds out
 // of body has released what body held and gives failure_exit_status, otherwise 0.
