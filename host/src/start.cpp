@@ -43,14 +43,13 @@ void start_up() {
   shell::app_context context = build_context_on_thread(start().assets());
   // 3. The assembly. The platform lives as long as the process: the loop never returns.
   auto* platform = new shell::gtk::gtk_platform();
-  auto built = shell::assemble(std::move(builder), std::move(context), *platform,
-                               std::string(origin_scheme), std::move(start().arguments),
-                               program_folder());
+  auto built =
+      shell::assemble(std::move(builder), std::move(context), *platform, std::string(origin_scheme),
+                      std::move(start().arguments), program_folder());
   // 4. The partly built application is gone with the failed result; only the report is left.
   if (!built) {
-    shell::write_failure_report(
-        std::string(startup_failure_message) + ": " + built.error().message,
-        std::source_location::current());
+    shell::write_failure_report(std::string(startup_failure_message) + ": " + built.error().message,
+                                std::source_location::current());
     throw shell::fatal_failure{};
   }
   // 5. Run; the loop ends the process.

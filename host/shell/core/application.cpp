@@ -32,16 +32,15 @@ windowing_runtime create_event_loop(platform& platform,
   return windowing_runtime{std::make_unique<event_loop>(platform, runtime_available)};
 }
 
-built_application::built_application(app_state state, windowing_runtime runtime,
-                                      std::string scheme, std::vector<std::string> arguments)
+built_application::built_application(app_state state, windowing_runtime runtime, std::string scheme,
+                                     std::vector<std::string> arguments)
     : state_(std::move(state)), runtime_(std::move(runtime)), arguments_(std::move(arguments)) {
   // The asset source stays with the state for the whole run; workers only read it.
   const asset_source& assets = *state_.assets;
-  serving_ = std::make_unique<serving_path>(
-      runtime_.loop->platform(), scheme,
-      [&assets, scheme](const page_request& request) {
-        return serve_on_scheme(assets, scheme, request);
-      });
+  serving_ = std::make_unique<serving_path>(runtime_.loop->platform(), scheme,
+                                            [&assets, scheme](const page_request& request) {
+                                              return serve_on_scheme(assets, scheme, request);
+                                            });
   // Every call from page script is checked against the permission set before it runs.
   const app_identity& identity = state_.config.identity;
   channel_ = std::make_unique<message_channel>(
@@ -119,16 +118,15 @@ void built_application::on_exit(event_loop& loop) {
 }
 
 result<std::unique_ptr<built_application>> assemble(app_builder builder, app_context context,
-                                                     platform& platform, std::string scheme,
-                                                     std::vector<std::string> arguments,
-                                                     const std::filesystem::path& program_folder) {
-  app_state state{std::move(context.config), std::move(context.assets),
-                  context.default_window_icon, std::move(context.global_scripts),
-                  std::move(context.permissions)};
+                                                    platform& platform, std::string scheme,
+                                                    std::vector<std::string> arguments,
+                                                    const std::filesystem::path& program_folder) {
+  app_state state{std::move(context.config), std::move(context.assets), context.default_window_icon,
+                  std::move(context.global_scripts), std::move(context.permissions)};
   const auto folder = runtime_folder(state.config.bundle.windows.web_view_install, program_folder);
   windowing_runtime runtime = create_event_loop(platform, folder);
-  auto application = std::make_unique<built_application>(
-      std::move(state), std::move(runtime), std::move(scheme), std::move(arguments));
+  auto application = std::make_unique<built_application>(std::move(state), std::move(runtime),
+                                                         std::move(scheme), std::move(arguments));
   for (auto& service : builder.services)
     if (auto registered = service->register_service(); !registered) return registered.error();
   for (auto& service : builder.services)

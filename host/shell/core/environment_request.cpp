@@ -41,12 +41,13 @@ std::string browser_arguments(const window_config& config) {
 }
 
 std::string language_tag_from_locale(std::string_view locale) {
-  locale = locale.substr(0, locale.find('.'));
+  // language[_territory][.codeset][@modifier]
   std::string_view modifier;
   if (auto at = locale.find('@'); at != std::string_view::npos) {
     modifier = locale.substr(at + 1);
     locale = locale.substr(0, at);
   }
+  locale = locale.substr(0, locale.find('.'));
   if (locale.empty() || locale == "C" || locale == "POSIX") return {};
   std::string_view language = locale.substr(0, locale.find('_'));
   std::string tag(language);

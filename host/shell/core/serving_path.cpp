@@ -65,7 +65,8 @@ void serving_path::request_arrived(request_id id, result<scheme_request> arrived
 }
 
 void serving_path::respond(request_id id, const page_response& response) {
-  if (platform_.on_main_thread()) return platform_.complete_request(id, web_view_response(response));
+  if (platform_.on_main_thread())
+    return platform_.complete_request(id, web_view_response(response));
   auto boxed = std::make_shared<scheme_response>(web_view_response(response));
   platform_.post_to_window_thread([this, id, boxed] { platform_.complete_request(id, *boxed); });
 }

@@ -18,8 +18,9 @@ bool label_char(char c) {
 result<void> check_label(std::string_view label, const window_set& windows) {
   for (char c : label) {
     if (!label_char(c))
-      return make_error("window labels may hold only letters, digits, \"-\", \"/\", \":\" and \"_\": \"" +
-                        std::string(label) + "\"");
+      return make_error(
+          "window labels may hold only letters, digits, \"-\", \"/\", \":\" and \"_\": \"" +
+          std::string(label) + "\"");
   }
   if (windows.has_label(label))
     return make_error("a window with the label \"" + std::string(label) + "\" already exists");

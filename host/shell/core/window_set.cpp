@@ -12,7 +12,8 @@ void window_set::insert(window_id id, std::string label) {
 }
 
 bool window_set::remove(window_id id) {
-  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const entry& e) { return e.id == id; });
+  auto it =
+      std::find_if(windows_.begin(), windows_.end(), [&](const entry& e) { return e.id == id; });
   if (it == windows_.end()) return false;
   windows_.erase(it);
   return true;

@@ -8,7 +8,7 @@ program=$1
 start_display
 new_home
 start_program "$program"
-window=$(wait_window Tervalo)
+wait_until 30 "the program's window" window_id Tervalo
 result="$HOME/channel-result.json"
 wait_download "$result"
 

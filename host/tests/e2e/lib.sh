@@ -7,10 +7,12 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tervalo-e2e.XXXXXX")
 PROGRAM_PID=""
 XVFB_PID=""
 WM_PID=""
+BUS_PID=""
+HOMES=0
 
 cleanup() {
   local pid
-  for pid in "$PROGRAM_PID" "$WM_PID" "$XVFB_PID"; do
+  for pid in "$PROGRAM_PID" "$WM_PID" "$BUS_PID" "$XVFB_PID"; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   done
   wait 2>/dev/null || true
@@ -47,13 +49,18 @@ start_window_manager() {
   wait_until 20 "the window manager" xprop -root _NET_SUPPORTING_WM_CHECK
 }
 
-# A home directory of its own, with nothing of the user's settings.
+# A home directory of its own, with nothing of the user's settings, and a session bus as a
+# desktop session has (without one, the system's libraries start a bus of their own on demand).
 new_home() {
-  export HOME="$WORK/home"
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null
+  export HOME="$WORK/home$((++HOMES))"
   mkdir -p "$HOME"
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
-  unset DBUS_SESSION_BUS_ADDRESS
   export NO_AT_BRIDGE=1
+  dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
+  BUS_PID=$!
+  wait_until 10 "the session bus" grep -q 'unix:' "$WORK/bus"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/bus")
 }
 
 # wait_until <seconds> <what> <command...>

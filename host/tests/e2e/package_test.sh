@@ -50,7 +50,7 @@ done
 start_display
 new_home
 start_program "$root/usr/bin/tervalo"
-wait_window Tervalo >/dev/null || fail "the installed program shows no window"
+wait_until 30 "the installed program's window" window_id Tervalo
 sleep 1
 program_running || fail "the installed program ended"
 kill -TERM "$PROGRAM_PID"

@@ -7,9 +7,14 @@ program=$1
 start_display
 new_home
 start_program "$program"
-wait_window Tervalo >/dev/null
+window=$(wait_window Tervalo)
 result="$HOME/probe-result.json"
 wait_download "$result"
+shot="$WORK/window.png"
+page_shown() {
+  import -window "$window" "$shot" && (($(count_colour "$shot" 200x200+490+310 "#00a000") > 30000))
+}
+wait_until 8 "the page to be drawn" page_shown
 
 check() {
   local query=$1 want=$2 got
@@ -34,4 +39,13 @@ check .picture.samePage true
 check .root.allowOrigin '"tervalo://orvane.localhost"'
 check .root.headers '["access-control-allow-origin","content-type"]'
 check .post.headers '["access-control-allow-origin","content-type"]'
+
+# window.close() takes the page away and leaves the window: its green gives way to the window's
+# own background.
+page_gone() {
+  import -window "$window" "$shot" && (($(count_colour "$shot" 200x200+490+310 "#00a000") == 0))
+}
+wait_until 20 "the web view to close" page_gone
+program_running || fail "the program ended with the web view"
+[ -n "$(window_id Tervalo)" ] || fail "the window closed with its web view"
 exit 0

@@ -41,4 +41,11 @@ wait_program
 [ "$STATUS" = 101 ] || fail "status $STATUS"
 grep -q "Failed to setup app: .*Could not find the webview runtime, make sure it is installed" \
   "$WORK/stderr" || fail "no setup failure on standard error"
+
+# SIGTERM while the dialog waits ends the program as it would end the loop: status 0.
+start_program unshare -m sh -c 'mount --bind /dev/null "$1" && exec "$2"' - "$library" "$program"
+wait_window Error >/dev/null
+kill -TERM "$PROGRAM_PID"
+wait_program 10
+[ "$STATUS" = 0 ] || fail "SIGTERM during the dialog ended with status $STATUS"
 exit 0

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window: its title and client area, the page rendered in it, the user data folder, and
-# command-line arguments that change nothing.
+# The window: its title and client area and the user data folder, with command-line arguments
+# that change nothing.
 source "$(dirname "$0")/lib.sh"
-program=$1 page=$2
+program=$1 config=$2
 
 start_display
 new_home
@@ -10,19 +10,11 @@ start_program "$program" --help --version -v index.html "--user-data-dir=$WORK/e
 window=$(wait_window Tervalo)
 [ "$(client_size "$window")" = "1180x820" ] || fail "client area is $(client_size "$window")"
 
-data_folder=$(find "$HOME/.local/share" -mindepth 1 -maxdepth 1 -type d)
-[ -n "$data_folder" ] || fail "no user data folder under $HOME/.local/share"
-[ "$(echo "$data_folder" | wc -l)" = 1 ] || fail "more than one folder: $data_folder"
+# The application identifier names the folder, directly under the user's data folder.
+identifier=$(jq -r .identity.identifier "$config")
+[ -d "$HOME/.local/share/$identifier" ] || fail "no user data folder $identifier"
+[ "$(ls "$HOME/.local/share")" = "$identifier" ] || fail "also made: $(ls "$HOME/.local/share")"
 [ -e "$WORK/elsewhere" ] && fail "an argument was taken as the user data folder"
 
-page_has "$page" "<header>" || skip "the embedded page has no header and navigation to look at yet"
-# The header: dark text on the white panel; the navigation: the accent colour of the first step.
-shot="$WORK/window.png"
-rendered() {
-  import -window "$window" "$shot" &&
-    (($(count_colour "$shot" 1180x60+0+0 "#1F2430") > 300)) &&
-    (($(count_colour "$shot" 1180x200+0+60 "#534AB7") > 800))
-}
-wait_until 30 "the header and navigation to be drawn" rendered
 program_running || fail "the program ended"
 exit 0

@@ -95,9 +95,9 @@ class built_application final : public loop_receiver {
 
 // The assembly: application state, install mode, windowing runtime, built application, services.
 result<std::unique_ptr<built_application>> assemble(app_builder builder, app_context context,
-                                                     platform& platform, std::string scheme,
-                                                     std::vector<std::string> arguments,
-                                                     const std::filesystem::path& program_folder);
+                                                    platform& platform, std::string scheme,
+                                                    std::vector<std::string> arguments,
+                                                    const std::filesystem::path& program_folder);
 
 // Runs the loop with the application as receiver and ends the process with its status; a failure
 // held by the loop is re-raised as a fatal failure of the main thread.

@@ -9,9 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "shell/window_set.hpp"
-
 #include "platform/platform.hpp"
+#include "shell/window_set.hpp"
 
 namespace shell {
 

@@ -15,8 +15,8 @@ namespace shell::gtk {
 
 namespace {
 
-gboolean on_quit_signal(gpointer quit) {
-  *static_cast<bool*>(quit) = true;
+gboolean on_quit_signal(gpointer self) {
+  static_cast<gtk_platform*>(self)->quit_requested();
   return G_SOURCE_CONTINUE;
 }
 
@@ -34,12 +34,24 @@ int logical(double value) { return static_cast<int>(std::lround(value)); }
 gtk_platform::gtk_platform() {
   if (!gtk_init_check(nullptr, nullptr)) fail("cannot open the display");
   // The platform's counterpart of the quit message: the loop ends at once and the process exits 0.
-  g_unix_signal_add(SIGTERM, on_quit_signal, &quit_);
-  g_unix_signal_add(SIGINT, on_quit_signal, &quit_);
+  g_unix_signal_add(SIGTERM, on_quit_signal, this);
+  g_unix_signal_add(SIGINT, on_quit_signal, this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-theme-name", G_CALLBACK(on_theme),
                    this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme",
                    G_CALLBACK(on_theme), this);
+}
+
+void gtk_platform::quit_requested() {
+  quit_ = true;
+  // Straight from our own loop's dispatching, the loop ends itself. Anywhere else a modal dialog
+  // runs a loop of its own (the runtime-missing dialog, the web view's print dialog) that may
+  // never hand back to ours: the program ends here, as the loop would.
+  if (!dispatching_ || g_main_depth() > 1) {
+    for (auto& [id, record] : windows_)
+      if (record->window != nullptr) gtk_widget_hide(record->window);
+    exit_process(0);
+  }
 }
 
 bool gtk_platform::on_main_thread() const { return gettid() == getpid(); }
@@ -89,8 +101,8 @@ void gtk_platform::show_runtime_missing_dialog(const runtime_missing_text& text)
   GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
   gtk_widget_set_valign(image, GTK_ALIGN_START);
   gtk_window_set_icon_name(GTK_WINDOW(dialog), icon);
-  const std::string markup = escaped(text.before_link) + "<a href=\"" + escaped(text.link) +
-                             "\">" + escaped(text.link) + "</a>" + escaped(text.after_link);
+  const std::string markup = escaped(text.before_link) + "<a href=\"" + escaped(text.link) + "\">" +
+                             escaped(text.link) + "</a>" + escaped(text.after_link);
   GtkWidget* label = gtk_label_new(nullptr);
   gtk_label_set_markup(GTK_LABEL(label), markup.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
@@ -148,10 +160,9 @@ result<window_id> gtk_platform::create_native_window(const window_attributes& a,
   gtk_window_set_focus_on_map(w, a.focus);
 
   GBytes* pixels = g_bytes_new(icon.rgba.data(), icon.rgba.size());
-  GdkPixbuf* image = gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8,
-                                               static_cast<int>(icon.width),
-                                               static_cast<int>(icon.height),
-                                               static_cast<int>(icon.width * 4));
+  GdkPixbuf* image =
+      gdk_pixbuf_new_from_bytes(pixels, GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                static_cast<int>(icon.height), static_cast<int>(icon.width * 4));
   g_bytes_unref(pixels);
   if (image == nullptr) return make_error("invalid icon");
   gtk_window_set_icon(w, image);
@@ -252,7 +263,11 @@ void gtk_platform::hide_window(window_id id) {
 }
 
 dispatch_outcome gtk_platform::dispatch_next() {
-  if (!quit_) g_main_context_iteration(nullptr, TRUE);
+  if (!quit_) {
+    dispatching_ = true;
+    g_main_context_iteration(nullptr, TRUE);
+    dispatching_ = false;
+  }
   return quit_ ? dispatch_outcome::quit : dispatch_outcome::dispatched;
 }
 

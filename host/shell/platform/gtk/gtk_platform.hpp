@@ -44,6 +44,8 @@ class gtk_platform final : public platform {
 
   [[noreturn]] void exit_process(int status) override;
 
+  // SIGTERM or SIGINT arrived.
+  void quit_requested();
   // Called from the runtime's signal handlers.
   void take_request(GObject* request, scheme_request_sink* sink);
   void choose_download_destination(GObject* download, const char* suggested);
@@ -84,6 +86,7 @@ class gtk_platform final : public platform {
   bool batch_end_pending_ = false;
   bool quit_ = false;
   std::unique_ptr<script_channel> channel_;
+  bool dispatching_ = false;
 };
 
 }  // namespace shell::gtk

@@ -17,15 +17,15 @@ GObject* make_environment(const webkit_api& api, const environment_request& requ
                           bool incognito) {
   GObject* data_manager = nullptr;
   if (incognito) {
-    data_manager = G_OBJECT(g_object_new(api.website_data_manager_get_type(), "is-ephemeral", TRUE,
-                                         nullptr));
+    data_manager =
+        G_OBJECT(g_object_new(api.website_data_manager_get_type(), "is-ephemeral", TRUE, nullptr));
   } else if (request.user_data_folder) {
     // The whole profile, caches included, stays in the user data folder.
     const std::string data = request.user_data_folder->string();
     const std::string cache = (*request.user_data_folder / "cache").string();
-    data_manager = G_OBJECT(g_object_new(api.website_data_manager_get_type(),
-                                         "base-data-directory", data.c_str(),
-                                         "base-cache-directory", cache.c_str(), nullptr));
+    data_manager =
+        G_OBJECT(g_object_new(api.website_data_manager_get_type(), "base-data-directory",
+                              data.c_str(), "base-cache-directory", cache.c_str(), nullptr));
   } else {
     data_manager = G_OBJECT(g_object_new(api.website_data_manager_get_type(), nullptr));
   }
@@ -102,10 +102,9 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
       setup.environment.autoplay_without_gesture
           ? g_object_new(api.website_policies_get_type(), "autoplay", autoplay_allow, nullptr)
           : g_object_new(api.website_policies_get_type(), nullptr));
-  GtkWidget* web_view =
-      GTK_WIDGET(g_object_new(api.web_view_get_type(), "web-context", context,
-                              "user-content-manager", content, "website-policies", policies,
-                              nullptr));
+  GtkWidget* web_view = GTK_WIDGET(g_object_new(api.web_view_get_type(), "web-context", context,
+                                                "user-content-manager", content, "website-policies",
+                                                policies, nullptr));
   g_object_unref(policies);
   if (web_view == nullptr) {
     g_object_unref(content);
