@@ -188,8 +188,7 @@ TEST_F(channel_e2e, allows_only_the_main_window_on_the_private_origin) {
                 "permission set",
                 "unknown=error:command \"plugin:nothing|at-all\" refused",
                 "image=error:command \"plugin:image|blank\" is not available on this platform",
-                "event={\"n\":7}",
-                "deep=error:malformed call: the message is nested too deeply",
+                "event={\"n\":7}", "deep=error:malformed call: the message is nested too deeply",
                 "joined=ok:\"izbor.json\"",
                 "frame=error:command \"plugin:app|product-name\" refused: it is not allowed to "
                 "content from \"null\""});
