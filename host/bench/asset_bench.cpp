@@ -3,6 +3,7 @@
 // fails when load_asset costs more than 10 % over the bare decode.
 #include <benchmark/benchmark.h>
 #include <brotli/decode.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -75,6 +76,11 @@ class median_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A page load frees more than malloc's default trim threshold (128 KiB) at once, so every load
+  // would end by handing memory back to the kernel and the next one by asking for it again; where
+  // those calls are slow (about 250 us each in a sandboxed kernel) they swamp the decoding being
+  // measured. Keeping freed memory in the process puts both sides on the same footing.
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   // Repetitions of the benchmarks alternate, so a change in the machine's load hits both sides.
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   std::vector<char*> args = {argv[0], interleave};

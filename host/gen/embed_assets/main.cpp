@@ -62,6 +62,7 @@ shell::result<std::string> compress(const std::string& data) {
   if (enc == nullptr) return shell::make_error("brotli encoder unavailable");
   BrotliEncoderSetParameter(enc, BROTLI_PARAM_QUALITY, 11);
   BrotliEncoderSetParameter(enc, BROTLI_PARAM_LGWIN, 22);
+  BrotliEncoderSetParameter(enc, BROTLI_PARAM_LGBLOCK, 24);
   std::string out;
   std::size_t avail_in = data.size();
   const auto* next_in = reinterpret_cast<const std::uint8_t*>(data.data());

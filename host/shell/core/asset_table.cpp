@@ -4,7 +4,6 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <new>
 
@@ -17,7 +16,8 @@ constexpr std::size_t chunk_size = 4096;
 
 // The decoder allocates through operator new so that running out of memory inside it ends the
 // process like any other exhaustion instead of looking like a damaged stream.
-void* decoder_alloc(void*, std::size_t size) { return ::operator new(size); }
+// (The nothrow form: an exception must not cross the decoder's C frames.)
+void* decoder_alloc(void*, std::size_t size) { return ::operator new(size, std::nothrow); }
 void decoder_free(void*, void* p) { ::operator delete(p); }
 
 struct decoder_deleter {
@@ -74,7 +74,6 @@ std::optional<bytes> load_asset(const asset_table& table, std::string_view key) 
   const std::span<const std::uint8_t> stream = entry->value;
   bytes out;
   out.reserve(stream.size());
-  std::array<std::uint8_t, chunk_size> piece;
   std::size_t fed = 0;
   std::size_t avail_in = 0;
   const std::uint8_t* next_in = nullptr;
@@ -84,11 +83,16 @@ std::optional<bytes> load_asset(const asset_table& table, std::string_view key) 
       avail_in = std::min(chunk_size, stream.size() - fed);
       fed += avail_in;
     }
-    std::size_t avail_out = piece.size();
-    std::uint8_t* next_out = piece.data();
+    // No output buffer of our own: the output is taken from the decoder in pieces, so each byte
+    // is copied once, straight into the result.
+    std::size_t avail_out = 0;
     const BrotliDecoderResult r = BrotliDecoderDecompressStream(decoder.get(), &avail_in, &next_in,
-                                                                &avail_out, &next_out, nullptr);
-    out.insert(out.end(), piece.data(), next_out);
+                                                                &avail_out, nullptr, nullptr);
+    while (BrotliDecoderHasMoreOutput(decoder.get())) {
+      std::size_t size = chunk_size;
+      const std::uint8_t* piece = BrotliDecoderTakeOutput(decoder.get(), &size);
+      out.insert(out.end(), piece, piece + size);
+    }
     switch (r) {
       case BROTLI_DECODER_RESULT_SUCCESS:
         return out;

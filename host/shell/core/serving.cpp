@@ -107,12 +107,12 @@ result<served_asset> resolve_asset(const asset_source& assets, std::string_view 
     auto found = assets.load(key);
     if (!found) continue;
     served_asset asset;
-    if (key.ends_with(".html")) {
-      const std::string text =
-          to_valid_utf8({reinterpret_cast<const char*>(found->data()), found->size()});
-      asset.body.assign(text.begin(), text.end());
-    } else {
-      asset.body = std::move(*found);
+    asset.body = std::move(*found);
+    const std::string_view text(reinterpret_cast<const char*>(asset.body.data()),
+                                asset.body.size());
+    if (key.ends_with(".html") && !is_valid_utf8(text)) {
+      const std::string repaired = to_valid_utf8(text);
+      asset.body.assign(repaired.begin(), repaired.end());
     }
     asset.content_type = std::string(detect_content_type(asset.body, request_path));
     return asset;

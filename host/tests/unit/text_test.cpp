@@ -9,8 +9,10 @@ constexpr const char* fffd = "\xEF\xBF\xBD";
 
 TEST(text, valid_utf8_passes_unchanged) {
   for (const char* s : {"", "index.html", "\xC5\xA1\xC4\x91\xC4\x8D\xC4\x87\xC5\xBE",
-                        "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF"})
+                        "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF"}) {
+    EXPECT_TRUE(shell::is_valid_utf8(s)) << s;
     EXPECT_EQ(shell::to_valid_utf8(s), s);
+  }
 }
 
 TEST(text, each_maximal_ill_formed_subpart_becomes_one_replacement) {
@@ -32,7 +34,10 @@ TEST(text, each_maximal_ill_formed_subpart_becomes_one_replacement) {
       {"\xF0\x9F\x98\xE2\x82\xAC", r + "\xE2\x82\xAC"},
       {"\xC3", r},
   };
-  for (const auto& [in, out] : cases) EXPECT_EQ(shell::to_valid_utf8(in), out);
+  for (const auto& [in, out] : cases) {
+    EXPECT_FALSE(shell::is_valid_utf8(in)) << in;
+    EXPECT_EQ(shell::to_valid_utf8(in), out);
+  }
 }
 
 TEST(text, percent_decoding) {
