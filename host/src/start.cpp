@@ -49,7 +49,7 @@ void start_up() {
   // 4. The partly built application is gone with the failed result; only the report is left.
   if (!built) {
     shell::write_failure_report(std::string(startup_failure_message) + ": " + built.error().message,
-                                std::source_location::current());
+                                shell::source_location::current());
     throw shell::fatal_failure{};
   }
   // 5. Run; the loop ends the process.

@@ -15,7 +15,7 @@ namespace shell {
 namespace {
 
 event_failure failure_here(std::string message,
-                           std::source_location where = std::source_location::current()) {
+                           shell::source_location where = shell::source_location::current()) {
   return event_failure{std::move(message), where};
 }
 
@@ -25,7 +25,7 @@ app_builder make_app_builder() { return app_builder{}; }
 
 windowing_runtime create_event_loop(platform& platform,
                                     const std::optional<std::filesystem::path>& runtime_folder,
-                                    std::source_location where) {
+                                    shell::source_location where) {
   if (!platform.on_main_thread())
     fail("the event loop can only be created on the main thread", where);
   const bool runtime_available = platform.check_webview_runtime(runtime_folder);

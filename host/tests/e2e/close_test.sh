@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Ending the program: a close request from the window manager, SIGTERM and SIGINT all end it with
-# status 0, and it writes nothing of its own outside the web view's user data folder.
+# Under a window manager: the window cannot be made smaller than its minimum; a close request,
+# SIGTERM and SIGINT all end the program with status 0, and it writes nothing of its own outside
+# the web view's user data folder.
 source "$(dirname "$0")/lib.sh"
 program=$1
 
@@ -16,7 +17,11 @@ own_files() {
 new_home
 start_program "$program"
 window=$(wait_window Tervalo)
-sleep 2
+xdotool windowsize --sync "$window" 400 300 || true
+sleep 1
+size=$(client_size "$window")
+[ "$size" = 900x650 ] || fail "asked for 400x300, the window became $size"
+sleep 1
 before=$(own_files)
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_program

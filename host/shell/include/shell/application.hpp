@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "shell/message_channel.hpp"
 #include "shell/result.hpp"
 #include "shell/serving_path.hpp"
+#include "shell/source_location.hpp"
 
 namespace shell {
 
@@ -40,9 +40,9 @@ struct windowing_runtime {
 };
 
 // Checks the thread and tests for the web view runtime once; a failure here ends the process.
-windowing_runtime create_event_loop(platform& platform,
-                                    const std::optional<std::filesystem::path>& runtime_folder,
-                                    std::source_location where = std::source_location::current());
+windowing_runtime create_event_loop(
+    platform& platform, const std::optional<std::filesystem::path>& runtime_folder,
+    shell::source_location where = shell::source_location::current());
 
 struct app_state {
   app_config config;

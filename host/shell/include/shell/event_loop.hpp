@@ -4,12 +4,12 @@
 
 #include <deque>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "platform/platform.hpp"
+#include "shell/source_location.hpp"
 #include "shell/window_set.hpp"
 
 namespace shell {
@@ -18,7 +18,7 @@ namespace shell {
 // the loop only holds it until one more message has been dispatched.
 struct event_failure {
   std::string message;
-  std::source_location where = std::source_location::current();
+  shell::source_location where = shell::source_location::current();
 };
 
 class event_loop;

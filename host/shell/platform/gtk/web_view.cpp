@@ -143,7 +143,8 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
   GObject* security = api.web_context_get_security_manager(context);
   api.security_manager_register_uri_scheme_as_secure(security, setup.scheme.c_str());
   api.security_manager_register_uri_scheme_as_cors_enabled(security, setup.scheme.c_str());
-  auto& binding = bindings_.emplace_back(std::make_unique<scheme_binding>(this, setup.requests));
+  auto& binding = bindings_.emplace_back(
+      std::make_unique<scheme_binding>(scheme_binding{this, setup.requests}));
   api.web_context_register_uri_scheme(
       context, setup.scheme.c_str(),
       [](GObject* request, gpointer data) {
