@@ -64,5 +64,6 @@ include(CPack)
 if(NOT TERVALO_SANITIZE)
   add_test(NAME e2e_package
            COMMAND bash ${pkg_root}/tests/e2e/package_test.sh ${CMAKE_BINARY_DIR} ${pkg_identifier})
-  set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS e2e)
+  set_tests_properties(e2e_package PROPERTIES TIMEOUT 300 SKIP_RETURN_CODE 77 LABELS e2e
+                       PROCESSORS 2)
 endif()

@@ -67,7 +67,8 @@ add_test(NAME e2e_script_channel
          COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24 -nolisten tcp"
                  $<TARGET_FILE:script_channel_e2e>)
 # The toolkit keeps its caches until the process ends; those are no leaks of ours.
-set_tests_properties(e2e_script_channel PROPERTIES TIMEOUT 120 LABELS e2e
+# Each web view test keeps both cores busy; counted so, fewer of them run side by side.
+set_tests_properties(e2e_script_channel PROPERTIES TIMEOUT 120 LABELS e2e PROCESSORS 2
                      ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;NO_AT_BRIDGE=1")
 
 # The real program with a probe page in place of the workbench, to call through its channel.
@@ -82,4 +83,5 @@ target_include_directories(tervalo_channel_probe PRIVATE ${perm_root}/tests/e2e)
 add_test(NAME e2e_channel_program
          COMMAND bash ${perm_root}/tests/e2e/channel_program_test.sh
                  $<TARGET_FILE:tervalo_channel_probe>)
-set_tests_properties(e2e_channel_program PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS e2e)
+set_tests_properties(e2e_channel_program PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77 LABELS e2e
+                     PROCESSORS 2)
