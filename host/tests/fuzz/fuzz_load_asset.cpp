@@ -3,6 +3,7 @@
 // library's one-shot decoder.
 #include <brotli/decode.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  loaded ? "decoded" : "refused", one_shot_ok ? "decoded" : "refused");
     std::abort();
   }
-  if (loaded && one_shot_ok && *loaded != expected) {
+  if (loaded && one_shot_ok &&
+      !std::equal(loaded->begin(), loaded->end(), expected.begin(),
+                  expected.begin() + static_cast<std::ptrdiff_t>(expected_size))) {
     std::fprintf(stderr, "load_asset and the one-shot decoder disagree on the bytes\n");
     std::abort();
   }
