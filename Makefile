@@ -1,7 +1,8 @@
 # Tervalo: `make run` starts the program, `make test` runs every test.
 # Both install what is missing first (tools/install-deps).
 
-.PHONY: deps run build-host test test-page test-host test-fuzz bench bench-page bench-host bench-startup fuzz
+.PHONY: deps run build-host test test-page test-host test-fuzz bench bench-page bench-host \
+	bench-startup fuzz package
 
 HOST_PRESETS := default sanitizer
 FUZZ_SECONDS ?= 600
@@ -49,3 +50,7 @@ bench-host:
 # Start-up time and peak memory of the program against a bare web view loading the same page.
 bench-startup: build-host
 	host/bench/startup/run.sh $(CURDIR)/build/default $(CURDIR)/src/index.html
+
+# The Debian package of the release build, written to build/default/package/.
+package: deps build-host
+	cd build/default && cpack -G DEB

@@ -22,6 +22,13 @@ shell::semver parse_version(std::string text) {
   return std::move(version).value();
 }
 
+// Every allowed command gets its own compiled copy of the capability's window patterns.
+shell::permission_set build_permissions(const shell::capability_source& capability) {
+  auto permissions = shell::build_permission_set(permission_manifests(), capability);
+  if (!permissions) shell::fail(permissions.error().message);
+  return std::move(permissions).value();
+}
+
 }  // namespace
 
 shell::app_context build_app_context(shell::asset_table table, const build_inputs& inputs) {
@@ -42,6 +49,8 @@ shell::app_context build_app_context(shell::asset_table table, const build_input
   shell::package_info package{std::move(name), std::move(version), config::package_description(),
                               config::package_name()};
 
+  shell::permission_set permissions = build_permissions(inputs.capability);
+
   std::vector<std::string_view> global_scripts;
   if (configuration.app.global_script_interface) global_scripts.push_back(shell::global_script());
   return shell::app_context{std::move(configuration),
@@ -49,6 +58,7 @@ shell::app_context build_app_context(shell::asset_table table, const build_input
                             std::move(assets),
                             std::nullopt,  // no application icon
                             default_window_icon(),
+                            std::move(permissions),
                             std::move(global_scripts)};
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "config.hpp"
+#include "permission_data.hpp"
 #include "shell/app_context.hpp"
 #include "shell/asset_table.hpp"
 #include "shell/source_location.hpp"
@@ -23,6 +24,7 @@ namespace detail {
 // The values build_app_context checks, here so that tests can drive its failure path.
 struct build_inputs {
   std::string_view package_version = config::version_text();
+  shell::capability_source capability = main_capability();
 };
 
 shell::app_context build_app_context(shell::asset_table table, const build_inputs& inputs);

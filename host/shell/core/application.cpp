@@ -41,6 +41,12 @@ built_application::built_application(app_state state, windowing_runtime runtime,
                                             [&assets, scheme](const page_request& request) {
                                               return serve_on_scheme(assets, scheme, request);
                                             });
+  // Every call from page script is checked against the permission set before it runs.
+  const app_identity& identity = state_.config.identity;
+  channel_ = std::make_unique<message_channel>(
+      state_.permissions, origin_url(),
+      application_facts{identity.product_name, identity.version, identity.identifier,
+                        std::string(package_kind)});
 }
 
 std::string built_application::origin_url() const {
@@ -93,6 +99,8 @@ std::optional<event_failure> built_application::create_configured_window(
   web_view.scripts = document_scripts();
   web_view.scheme = serving_->scheme();
   web_view.requests = serving_.get();
+  web_view.label = config.label;
+  if (state_.config.app.global_script_interface) web_view.channel = channel_.get();
   if (auto created = platform.create_web_view(*id, web_view); !created)
     return failure_here(created.error().message);
 
@@ -114,7 +122,7 @@ result<std::unique_ptr<built_application>> assemble(app_builder builder, app_con
                                                     std::vector<std::string> arguments,
                                                     const std::filesystem::path& program_folder) {
   app_state state{std::move(context.config), std::move(context.assets), context.default_window_icon,
-                  std::move(context.global_scripts)};
+                  std::move(context.global_scripts), std::move(context.permissions)};
   const auto folder = runtime_folder(state.config.bundle.windows.web_view_install, program_folder);
   windowing_runtime runtime = create_event_loop(platform, folder);
   auto application = std::make_unique<built_application>(std::move(state), std::move(runtime),

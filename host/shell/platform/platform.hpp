@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/environment_request.hpp"
+#include "shell/message_channel.hpp"
 #include "shell/result.hpp"
 #include "shell/window_attributes.hpp"
 #include "shell/window_checks.hpp"
@@ -79,6 +80,10 @@ struct web_view_setup {
   // The private origin's scheme, served through `requests`.
   std::string scheme;
   scheme_request_sink* requests = nullptr;
+  // The script message channel the page's calls go through, labelled with the window's label;
+  // none when the script interface is off.
+  std::string label;
+  message_channel* channel = nullptr;
 };
 
 enum class dispatch_outcome { dispatched, quit };

@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "fake_platform.hpp"
+#include "fake_platform_facts.hpp"
 #include "shell/fatal.hpp"
+#include "small_permissions.hpp"
 
 namespace shell {
 namespace {
@@ -145,6 +147,41 @@ TEST_F(Application, ScriptsBeforeThePageFollowTheSecuritySettings) {
   run(*app);
   ASSERT_EQ(platform_.web_views.size(), 1u);
   EXPECT_THAT(platform_.web_views[0].scripts, ElementsAre(freeze_prototype_script));
+}
+
+// The web view's calls reach a channel that knows the window, the private origin the page is
+// served from, and the context's permission set; without the script interface there is none.
+TEST_F(Application, WebViewJoinsTheChannelOfThePermissionSet) {
+  app_context context = context_with({main_window()});
+  context.permissions = testing::small_permission_set();
+  auto app = assembled(std::move(context));
+  ASSERT_TRUE(app);
+  run(*app);
+  ASSERT_EQ(platform_.web_views.size(), 1u);
+  const web_view_setup& setup = platform_.web_views[0];
+  EXPECT_EQ(setup.label, "main");
+  ASSERT_NE(setup.channel, nullptr);
+  testing::fake_platform_facts facts;
+  const auto call = [&](std::string origin, std::string command) {
+    return setup.channel
+        ->handle("main", "main", script_object{{"origin", origin}, {"cmd", command}}, facts)
+        .json;
+  };
+  EXPECT_EQ(call("tervalo://orvane.localhost", "plugin:app|product-name"),
+            R"({"ok":true,"value":""})");
+  EXPECT_THAT(call("tervalo://localhost", "plugin:app|product-name"), HasSubstr("refused"));
+  EXPECT_THAT(call("tervalo://orvane.localhost", "plugin:app|product-id"),
+              HasSubstr("not in the permission set"));
+
+  platform_.web_views.clear();
+  platform_.script = {fake::message(), fake::quit()};
+  app_context without = context_with({main_window()});
+  without.config.app.global_script_interface = false;
+  auto plain = assembled(std::move(without));
+  ASSERT_TRUE(plain);
+  run(*plain);
+  ASSERT_EQ(platform_.web_views.size(), 1u);
+  EXPECT_EQ(platform_.web_views[0].channel, nullptr);
 }
 
 TEST_F(Application, SetupFailuresAreReportedOnceAndHeld) {

@@ -11,6 +11,7 @@
 
 #include "shell/app_config.hpp"
 #include "shell/asset_source.hpp"
+#include "shell/permission_set.hpp"
 #include "shell/semver.hpp"
 
 namespace shell {
@@ -36,6 +37,7 @@ struct app_context {
   std::unique_ptr<asset_source> assets;
   std::optional<bytes> app_icon;
   icon_image default_window_icon;
+  permission_set permissions;
   std::vector<std::string_view> global_scripts;
 };
 

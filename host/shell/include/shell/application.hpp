@@ -12,6 +12,7 @@
 #include "platform/platform.hpp"
 #include "shell/app_context.hpp"
 #include "shell/event_loop.hpp"
+#include "shell/message_channel.hpp"
 #include "shell/result.hpp"
 #include "shell/serving_path.hpp"
 #include "shell/source_location.hpp"
@@ -48,7 +49,11 @@ struct app_state {
   std::unique_ptr<asset_source> assets;
   icon_image window_icon;
   std::vector<std::string_view> global_scripts;
+  permission_set permissions;
 };
+
+// How the program was packaged on this platform, as page script may ask.
+inline constexpr std::string_view package_kind = "deb";
 
 // A script run before the page that makes the built-in prototypes unchangeable.
 inline constexpr std::string_view freeze_prototype_script =
@@ -85,6 +90,7 @@ class built_application final : public loop_receiver {
   windowing_runtime runtime_;
   std::unique_ptr<serving_path> serving_;
   std::vector<std::string> arguments_;
+  std::unique_ptr<message_channel> channel_;
 };
 
 // The assembly: application state, install mode, windowing runtime, built application, services.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/platform.hpp"
+#include "script_channel.hpp"
 #include "webkit_api.hpp"
 
 namespace shell::gtk {
@@ -72,6 +73,8 @@ class gtk_platform final : public platform {
   static void on_scale_factor(GObject*, GParamSpec*, gpointer record);
   static void on_theme(GObject*, GParamSpec*, gpointer self);
   void report(window_record& record, window_change change);
+  result<void> join_script_channel(GObject* content, GtkWidget* window, GtkWidget* web_view,
+                                   const web_view_setup& setup);
 
   std::optional<webkit_api> webkit_;
   window_event_sink* sink_ = nullptr;
@@ -82,6 +85,7 @@ class gtk_platform final : public platform {
   request_id next_request_ = 1;
   bool batch_end_pending_ = false;
   bool quit_ = false;
+  std::unique_ptr<script_channel> channel_;
   bool dispatching_ = false;
 };
 

@@ -132,6 +132,10 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
     api.user_content_manager_add_script(content, user_script);
     api.user_script_unref(user_script);
   }
+  if (auto joined = join_script_channel(content, r->window, web_view, setup); !joined) {
+    g_object_unref(content);
+    return joined.error();
+  }
   g_object_unref(content);
 
   // Secure and CORS-enabled, but not local: a local scheme loses the page's blob downloads and
