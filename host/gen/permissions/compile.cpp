@@ -72,7 +72,7 @@ std::vector<std::string> text_list(const input_file& file, const json& doc,
 }
 
 std::string command_key(const std::string& plugin, const std::string& command) {
-  return "plugin:" + plugin + "|" + command;
+  return plugin + "/" + command;
 }
 
 manifest read_manifest(const input_file& file) {

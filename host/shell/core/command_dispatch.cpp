@@ -8,7 +8,7 @@ namespace {
 
 // Why a command that may be allowed has no handler here.
 std::string unavailable(const command_key& key) {
-  const std::string name = "plugin:" + std::string(key.plugin) + "|" + std::string(key.command);
+  const std::string name = std::string(key.plugin) + "/" + std::string(key.command);
   if (key.plugin == "webview" && key.command == "inspector-toggle") {
     return "command \"" + name + "\" is not available: developer tools are off in this program";
   }

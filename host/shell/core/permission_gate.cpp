@@ -46,13 +46,12 @@ std::string quoted(std::string_view text) {
 }  // namespace
 
 result<command_key> parse_command_key(std::string_view key) {
-  constexpr std::string_view prefix = "plugin:";
-  const auto bar = key.find('|');
-  if (!key.starts_with(prefix) || bar == std::string_view::npos || bar == prefix.size() ||
-      bar + 1 == key.size()) {
-    return make_error(quoted(key) + " is not a command (expected plugin:<plugin>|<command>)");
+  const auto slash = key.find('/');
+  if (slash == std::string_view::npos || slash == 0 || slash + 1 == key.size() ||
+      key.find('/', slash + 1) != std::string_view::npos) {
+    return make_error(quoted(key) + " is not a command (expected <plugin>/<command>)");
   }
-  return command_key{key.substr(prefix.size(), bar - prefix.size()), key.substr(bar + 1)};
+  return command_key{key.substr(0, slash), key.substr(slash + 1)};
 }
 
 result<void> check_call(const permission_set& set, std::string_view private_origin,

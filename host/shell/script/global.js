@@ -38,7 +38,7 @@
     if (handler) handler({ event: detail.event, payload: detail.payload, id: detail.handler });
   });
 
-  // Calls "plugin:<plugin>|<command>" with an object of arguments; resolves with its value.
+  // Calls "<plugin>/<command>" with an object of arguments; resolves with its value.
   function invoke(plugin, command, args) {
     return new Promise(function (resolve, reject) {
       if (typeof plugin !== 'string' || typeof command !== 'string') {
@@ -55,7 +55,7 @@
       var id = nextCall++;
       pending.set(id, { resolve: resolve, reject: reject });
       window.dispatchEvent(new CustomEvent('orvane:call', {
-        detail: { id: id, cmd: 'plugin:' + plugin + '|' + command, args: text }
+        detail: { id: id, cmd: plugin + '/' + command, args: text }
       }));
     });
   }

@@ -12,33 +12,28 @@ wait_until 30 "the program's window" window_id Tervalo
 result="$HOME/channel-result.json"
 wait_download "$result"
 
-check() {
-  local query=$1 want=$2 got
-  got=$(jq -c "$query" "$result")
-  [ "$got" = "$want" ] || fail "$query is $got, expected $want"
-}
-check .error null
-check .origin '"tervalo://orvane.localhost"'
-check .inlineStyle true
-check .handlerRan true
-check .policyElements 0
-check .prototypeWritable true
-check .violations '[]'
-check .shell '"object"'
-check .rawChannel '"undefined"'
-check .name.value '"Tervalo"'
-check .version.value '"1.0.0"'
-check .identifier.value '"rs.tervalo.desktop.decision-workbench.app"'
-check .kind.value '"deb"'
-check .caption.value '"Tervalo"'
-check .windows.value '["main"]'
-check .size.value '{"width":1180,"height":820}'
-check .views.value '[{"label":"main","window":"main"}]'
-check .home.value "\"$HOME\""
-check .retitle.error '"command \"plugin:window|caption-write\" refused: it is not in the permission set"'
-check .close.error '"command \"plugin:window|close\" refused: it is not in the permission set"'
-check .tray.error '"command \"plugin:tray|icon-create\" is not available on this platform"'
-check .frame '"command \"plugin:app|product-name\" refused: it is not allowed to content from \"null\""'
+check_json "$result" .error null
+check_json "$result" .origin '"tervalo://orvane.localhost"'
+check_json "$result" .inlineStyle true
+check_json "$result" .handlerRan true
+check_json "$result" .policyElements 0
+check_json "$result" .prototypeWritable true
+check_json "$result" .violations '[]'
+check_json "$result" .shell '"object"'
+check_json "$result" .rawChannel '"undefined"'
+check_json "$result" .name.value '"Tervalo"'
+check_json "$result" .version.value '"1.0.0"'
+check_json "$result" .identifier.value '"rs.tervalo.desktop.decision-workbench.app"'
+check_json "$result" .kind.value '"deb"'
+check_json "$result" .caption.value '"Tervalo"'
+check_json "$result" .windows.value '["main"]'
+check_json "$result" .size.value '{"width":1180,"height":820}'
+check_json "$result" .views.value '[{"label":"main","window":"main"}]'
+check_json "$result" .home.value "\"$HOME\""
+check_json "$result" .retitle.error '"command \"window/caption-write\" refused: it is not in the permission set"'
+check_json "$result" .close.error '"command \"window/close\" refused: it is not in the permission set"'
+check_json "$result" .tray.error '"command \"tray/icon-create\" is not available on this platform"'
+check_json "$result" .frame '"command \"app/product-name\" refused: it is not allowed to content from \"null\""'
 # Nothing that was refused ran: the window has its title and is still open.
 [ -n "$(window_id Tervalo)" ] || fail "the window lost its title or closed"
 program_running || fail "the program ended"

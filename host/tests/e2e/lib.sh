@@ -29,6 +29,13 @@ fail() {
 }
 
 # The test cannot run here at all (reported as skipped, not passed).
+# Fails unless the jq query on the JSON file gives exactly the wanted compact text.
+check_json() {
+  local file=$1 query=$2 want=$3 got
+  got=$(jq -c "$query" "$file")
+  [ "$got" = "$want" ] || fail "$query is $got, expected $want"
+}
+
 skip() {
   echo "SKIP: $*" >&2
   exit 77

@@ -16,29 +16,24 @@ page_shown() {
 }
 wait_until 8 "the page to be drawn" page_shown
 
-check() {
-  local query=$1 want=$2 got
-  got=$(jq -c "$query" "$result")
-  [ "$got" = "$want" ] || fail "$query is $got, expected $want"
-}
-check .error null
-check .href '"tervalo://orvane.localhost/"'
-check .origin '"tervalo://orvane.localhost"'
-check .scriptRan true
-check .handlerRan true
-check .pageServed true
+check_json "$result" .error null
+check_json "$result" .href '"tervalo://orvane.localhost/"'
+check_json "$result" .origin '"tervalo://orvane.localhost"'
+check_json "$result" .scriptRan true
+check_json "$result" .handlerRan true
+check_json "$result" .pageServed true
 for name in root index missing query post pictureUpper; do
-  check ".$name.status" 200
-  check ".$name.type" '"text/html"'
-  check ".$name.samePage" true
+  check_json "$result" ".$name.status" 200
+  check_json "$result" ".$name.type" '"text/html"'
+  check_json "$result" ".$name.samePage" true
 done
-check .picture.status 200
-check .picture.type '"image/svg+xml"'
-check .picture.samePage true
+check_json "$result" .picture.status 200
+check_json "$result" .picture.type '"image/svg+xml"'
+check_json "$result" .picture.samePage true
 # The two headers of every page response, and nothing else from the program.
-check .root.allowOrigin '"tervalo://orvane.localhost"'
-check .root.headers '["access-control-allow-origin","content-type"]'
-check .post.headers '["access-control-allow-origin","content-type"]'
+check_json "$result" .root.allowOrigin '"tervalo://orvane.localhost"'
+check_json "$result" .root.headers '["access-control-allow-origin","content-type"]'
+check_json "$result" .post.headers '["access-control-allow-origin","content-type"]'
 
 # window.close() takes the page away and leaves the window: its green gives way to the window's
 # own background.

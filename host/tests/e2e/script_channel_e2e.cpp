@@ -184,26 +184,26 @@ TEST_F(channel_e2e, allows_only_the_main_window_on_the_private_origin) {
   expect_lines(main_report,
                {"raw=undefined", "name=ok:\"Tervalo\"", "caption=ok:\"probe main\"",
                 "list=ok:[\"main\",\"other\"]",
-                "retitle=error:command \"plugin:window|caption-write\" refused: it is not in the "
+                "retitle=error:command \"window/caption-write\" refused: it is not in the "
                 "permission set",
-                "unknown=error:command \"plugin:nothing|at-all\" refused",
-                "image=error:command \"plugin:image|blank\" is not available on this platform",
+                "unknown=error:command \"nothing/at-all\" refused",
+                "image=error:command \"image/blank\" is not available on this platform",
                 "event={\"n\":7}", "deep=error:malformed call: the message is nested too deeply",
                 "joined=ok:\"izbor.json\"",
-                "frame=error:command \"plugin:app|product-name\" refused: it is not allowed to "
+                "frame=error:command \"app/product-name\" refused: it is not allowed to "
                 "content from \"null\""});
 
   const std::string other_report =
       load_and_read(other_view, "tervalo://localhost/probe", "window.report");
   expect_lines(other_report,
-               {"name=error:command \"plugin:app|product-name\" refused: it is not allowed in "
+               {"name=error:command \"app/product-name\" refused: it is not allowed in "
                 "window \"other\"",
-                "caption=error:", "event=\"error:command \\\"plugin:event|subscribe\\\" refused"});
+                "caption=error:", "event=\"error:command \\\"event/subscribe\\\" refused"});
 
   const std::string elsewhere_report =
       load_and_read(main_view, "elsewhere://far/probe", "window.report");
   expect_lines(elsewhere_report,
-               {"name=error:command \"plugin:app|product-name\" refused: it is not allowed to "
+               {"name=error:command \"app/product-name\" refused: it is not allowed to "
                 "content from \"elsewhere://far\"",
                 "caption=error:", "frame=error:"});
 }

@@ -167,10 +167,10 @@ TEST_F(Application, WebViewJoinsTheChannelOfThePermissionSet) {
         ->handle("main", "main", script_object{{"origin", origin}, {"cmd", command}}, facts)
         .json;
   };
-  EXPECT_EQ(call("tervalo://orvane.localhost", "plugin:app|product-name"),
+  EXPECT_EQ(call("tervalo://orvane.localhost", "app/product-name"),
             R"({"ok":true,"value":""})");
-  EXPECT_THAT(call("tervalo://localhost", "plugin:app|product-name"), HasSubstr("refused"));
-  EXPECT_THAT(call("tervalo://orvane.localhost", "plugin:app|product-id"),
+  EXPECT_THAT(call("tervalo://localhost", "app/product-name"), HasSubstr("refused"));
+  EXPECT_THAT(call("tervalo://orvane.localhost", "app/product-id"),
               HasSubstr("not in the permission set"));
 
   platform_.web_views.clear();

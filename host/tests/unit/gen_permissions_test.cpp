@@ -20,15 +20,15 @@ TEST(gen_permissions, resolves_the_capability_through_nested_sets) {
   const manifest& m = out.value.manifests.at("win");
   ASSERT_EQ(m.permissions.size(), 4u);
   EXPECT_EQ(m.permissions.at("grant-move").commands.allowed,
-            std::vector<std::string>{"plugin:win|move"});
+            std::vector<std::string>{"win/move"});
   EXPECT_EQ(m.permissions.at("refuse-move").commands.denied,
-            std::vector<std::string>{"plugin:win|move"});
-  EXPECT_EQ(out.value.main.commands.allowed, std::vector<std::string>{"plugin:win|look"});
+            std::vector<std::string>{"win/move"});
+  EXPECT_EQ(out.value.main.commands.allowed, std::vector<std::string>{"win/look"});
   EXPECT_TRUE(out.value.main.commands.denied.empty());
   EXPECT_EQ(out.value.main.windows, std::vector<std::string>{"main"});
 
   const std::string cpp = emit_cpp(out.value);
-  EXPECT_NE(cpp.find("\"plugin:win|look\""), std::string::npos);
+  EXPECT_NE(cpp.find("\"win/look\""), std::string::npos);
   EXPECT_NE(cpp.find("main_capability()"), std::string::npos);
 }
 
@@ -37,7 +37,7 @@ TEST(gen_permissions, a_denying_permission_in_a_set_denies_its_command) {
     "windows": ["main"], "webviews": [], "permissions": ["win:grant-look", "win:refuse-move"]})"};
   const outcome out = compile({umbrella, win}, cap);
   ASSERT_TRUE(out.ok) << out.error;
-  EXPECT_EQ(out.value.main.commands.denied, std::vector<std::string>{"plugin:win|move"});
+  EXPECT_EQ(out.value.main.commands.denied, std::vector<std::string>{"win/move"});
 }
 
 TEST(gen_permissions, rejects_bad_input_naming_the_file) {

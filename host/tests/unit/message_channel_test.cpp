@@ -30,23 +30,23 @@ class message_channel_test : public ::testing::Test {
 };
 
 TEST_F(message_channel_test, runs_an_allowed_call) {
-  EXPECT_EQ(from_main(call("tervalo://localhost", "plugin:window|caption-read")).json,
+  EXPECT_EQ(from_main(call("tervalo://localhost", "window/caption-read")).json,
             R"({"ok":true,"value":"Tervalo"})");
-  EXPECT_EQ(from_main(call("tervalo://localhost", "plugin:app|product-name")).json,
+  EXPECT_EQ(from_main(call("tervalo://localhost", "app/product-name")).json,
             R"({"ok":true,"value":"Tervalo"})");
-  EXPECT_EQ(from_main(call("tervalo://localhost", "plugin:window|maximise-toggle")).json,
+  EXPECT_EQ(from_main(call("tervalo://localhost", "window/maximise-toggle")).json,
             R"({"ok":true,"value":null})");
   EXPECT_EQ(platform.toggles, 1);
 }
 
 TEST_F(message_channel_test, a_refused_call_runs_nothing) {
-  const std::string toggle = "plugin:window|maximise-toggle";
+  const std::string toggle = "window/maximise-toggle";
   const channel_reply replies[] = {
       channel.handle("other", "other", call("tervalo://localhost", toggle), platform),
       from_main(call("https://example.com", toggle)),
       from_main(call("null", toggle)),
-      from_main(call("tervalo://localhost", "plugin:window|close")),
-      from_main(call("tervalo://localhost", "plugin:window|caption-write",
+      from_main(call("tervalo://localhost", "window/close")),
+      from_main(call("tervalo://localhost", "window/caption-write",
                      script_object{{"title", "x"}})),
   };
   for (const channel_reply& r : replies) {
@@ -60,14 +60,14 @@ TEST_F(message_channel_test, a_refused_call_runs_nothing) {
 
 TEST_F(message_channel_test, refuses_malformed_messages) {
   const std::pair<script_value, std::string> rows[] = {
-      {"plugin:app|product-name", "a call must be an object"},
-      {script_object{{"cmd", "plugin:app|product-name"}}, "it names no origin"},
+      {"app/product-name", "a call must be an object"},
+      {script_object{{"cmd", "app/product-name"}}, "it names no origin"},
       {script_object{{"origin", "tervalo://localhost"}}, "it names no command"},
       {script_object{{"origin", "tervalo://localhost"}, {"cmd", 4}}, "it names no command"},
-      {call("tervalo://localhost", "plugin:app|product-name", script_array{}),
+      {call("tervalo://localhost", "app/product-name", script_array{}),
        "\\\"args\\\" must be an object"},
       {script_object{{"origin", "tervalo://localhost"},
-                     {"cmd", "plugin:app|product-name"},
+                     {"cmd", "app/product-name"},
                      {"window", "main"}},
        "unknown member \\\"window\\\""},
   };
@@ -80,9 +80,9 @@ TEST_F(message_channel_test, refuses_malformed_messages) {
 
 TEST_F(message_channel_test, allowed_commands_this_platform_cannot_perform_say_so) {
   EXPECT_EQ(
-      from_main(call("tervalo://localhost", "plugin:image|blank")).json,
-      R"({"ok":false,"error":"command \"plugin:image|blank\" is not available on this platform"})");
-  EXPECT_NE(from_main(call("tervalo://localhost", "plugin:webview|inspector-toggle"))
+      from_main(call("tervalo://localhost", "image/blank")).json,
+      R"({"ok":false,"error":"command \"image/blank\" is not available on this platform"})");
+  EXPECT_NE(from_main(call("tervalo://localhost", "webview/inspector-toggle"))
                 .json.find("developer tools are off"),
             std::string::npos);
 }
@@ -90,7 +90,7 @@ TEST_F(message_channel_test, allowed_commands_this_platform_cannot_perform_say_s
 TEST_F(message_channel_test, events_reach_their_subscribers) {
   const auto subscribe = [&](std::string_view label, std::string event) {
     return channel.handle(label, label,
-                          call("tervalo://localhost", "plugin:event|subscribe",
+                          call("tervalo://localhost", "event/subscribe",
                                script_object{{"event", std::move(event)}}),
                           platform);
   };
@@ -100,7 +100,7 @@ TEST_F(message_channel_test, events_reach_their_subscribers) {
   EXPECT_EQ(subscribe("main", "other").json, R"({"ok":true,"value":2})");
 
   const channel_reply sent =
-      from_main(call("tervalo://localhost", "plugin:event|broadcast",
+      from_main(call("tervalo://localhost", "event/broadcast",
                      script_object{{"event", "model/saved"}, {"payload", script_array{1, 2}}}));
   EXPECT_EQ(sent.json, R"({"ok":true,"value":null})");
   ASSERT_EQ(sent.deliveries.size(), 1u);
@@ -110,26 +110,26 @@ TEST_F(message_channel_test, events_reach_their_subscribers) {
             "window.dispatchEvent(new CustomEvent('orvane:event', {detail: "
             R"({"handler":1,"event":"model/saved","payload":[1,2]}}));)");
 
-  EXPECT_TRUE(from_main(call("tervalo://localhost", "plugin:event|send-to",
+  EXPECT_TRUE(from_main(call("tervalo://localhost", "event/send-to",
                              script_object{{"target", "elsewhere"}, {"event", "model/saved"}}))
                   .deliveries.empty());
-  EXPECT_EQ(from_main(call("tervalo://localhost", "plugin:event|send-to",
+  EXPECT_EQ(from_main(call("tervalo://localhost", "event/send-to",
                            script_object{{"target", "main"}, {"event", "model/saved"}}))
                 .deliveries.size(),
             1u);
 
   EXPECT_EQ(
-      from_main(call("tervalo://localhost", "plugin:event|unsubscribe", script_object{{"id", 1}}))
+      from_main(call("tervalo://localhost", "event/unsubscribe", script_object{{"id", 1}}))
           .json,
       R"({"ok":true,"value":null})");
-  EXPECT_TRUE(from_main(call("tervalo://localhost", "plugin:event|broadcast",
+  EXPECT_TRUE(from_main(call("tervalo://localhost", "event/broadcast",
                              script_object{{"event", "model/saved"}}))
                   .deliveries.empty());
   EXPECT_NE(
-      from_main(call("tervalo://localhost", "plugin:event|unsubscribe", script_object{{"id", 1}}))
+      from_main(call("tervalo://localhost", "event/unsubscribe", script_object{{"id", 1}}))
           .json.find("no listener 1"),
       std::string::npos);
-  EXPECT_NE(from_main(call("tervalo://localhost", "plugin:event|subscribe",
+  EXPECT_NE(from_main(call("tervalo://localhost", "event/subscribe",
                            script_object{{"event", "bad name!"}}))
                 .json.find("may hold only"),
             std::string::npos);

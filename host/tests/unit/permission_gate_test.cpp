@@ -20,26 +20,26 @@ TEST(permission_gate, checks_label_origin_and_command) {
     std::string refusal;  // empty: allowed
   };
   const row rows[] = {
-      {"main", "tervalo://localhost", "plugin:window|caption-read", ""},
-      {"main", "tervalo://localhost", "plugin:window|maximise-toggle", ""},
-      {"other", "tervalo://localhost", "plugin:window|caption-read",
+      {"main", "tervalo://localhost", "window/caption-read", ""},
+      {"main", "tervalo://localhost", "window/maximise-toggle", ""},
+      {"other", "tervalo://localhost", "window/caption-read",
        "not allowed in window \"other\""},
-      {"Main", "tervalo://localhost", "plugin:window|caption-read", "not allowed in window"},
-      {"", "tervalo://localhost", "plugin:window|caption-read", "not allowed in window"},
-      {"main", "https://example.com", "plugin:window|caption-read",
+      {"Main", "tervalo://localhost", "window/caption-read", "not allowed in window"},
+      {"", "tervalo://localhost", "window/caption-read", "not allowed in window"},
+      {"main", "https://example.com", "window/caption-read",
        "not allowed to content from \"https://example.com\""},
-      {"main", "null", "plugin:window|caption-read", "not allowed to content from \"null\""},
-      {"main", "", "plugin:window|caption-read", "not allowed to content from"},
-      {"main", "tervalo://localhost:8080", "plugin:window|caption-read", "not allowed to content"},
-      {"main", "tervalo://localhost.example.com", "plugin:window|caption-read",
+      {"main", "null", "window/caption-read", "not allowed to content from \"null\""},
+      {"main", "", "window/caption-read", "not allowed to content from"},
+      {"main", "tervalo://localhost:8080", "window/caption-read", "not allowed to content"},
+      {"main", "tervalo://localhost.example.com", "window/caption-read",
        "not allowed to content"},
-      {"main", "http://localhost", "plugin:window|caption-read", "not allowed to content"},
-      {"main", "file://", "plugin:window|caption-read", "not allowed to content"},
-      {"main", "tervalo://localhost", "plugin:window|caption-write", "not in the permission set"},
-      {"main", "tervalo://localhost", "plugin:nothing|at-all", "not in the permission set"},
-      {"main", "tervalo://localhost", "plugin:window|close", "denied to this window"},
-      {"main", "tervalo://localhost", "window|caption-read", "is not a command"},
-      {"main", "tervalo://localhost", "plugin:window|", "is not a command"},
+      {"main", "http://localhost", "window/caption-read", "not allowed to content"},
+      {"main", "file://", "window/caption-read", "not allowed to content"},
+      {"main", "tervalo://localhost", "window/caption-write", "not in the permission set"},
+      {"main", "tervalo://localhost", "nothing/at-all", "not in the permission set"},
+      {"main", "tervalo://localhost", "window/close", "denied to this window"},
+      {"main", "tervalo://localhost", "window-caption-read", "is not a command"},
+      {"main", "tervalo://localhost", "window/", "is not a command"},
       {"main", "tervalo://localhost", "plugin:|caption-read", "is not a command"},
   };
   for (const row& r : rows) {
@@ -57,20 +57,20 @@ TEST(permission_gate, checks_label_origin_and_command) {
 
 TEST(permission_gate, refuses_everything_without_a_private_origin) {
   const permission_set set = small_permission_set();
-  EXPECT_FALSE(check_call(set, "", {"main", "main", ""}, "plugin:window|caption-read"));
+  EXPECT_FALSE(check_call(set, "", {"main", "main", ""}, "window/caption-read"));
 }
 
 TEST(permission_gate, a_web_view_pattern_admits_by_web_view_label) {
   static constexpr std::string_view views[] = {"side"};
   const permission_set set = small_permission_set(views);
   EXPECT_TRUE(check_call(set, private_origin, {"tools", "side", private_origin},
-                         "plugin:window|caption-read"));
+                         "window/caption-read"));
   EXPECT_FALSE(check_call(set, private_origin, {"tools", "other", private_origin},
-                          "plugin:window|caption-read"));
+                          "window/caption-read"));
 }
 
 TEST(permission_gate, parses_command_keys) {
-  auto key = parse_command_key("plugin:window|maximise-toggle");
+  auto key = parse_command_key("window/maximise-toggle");
   ASSERT_TRUE(key);
   EXPECT_EQ(key->plugin, "window");
   EXPECT_EQ(key->command, "maximise-toggle");

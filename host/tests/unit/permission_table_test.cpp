@@ -136,37 +136,37 @@ TEST_F(permission_table, every_entry_has_its_own_pattern) {
 
 TEST_F(permission_table, no_entry_changes_or_closes_a_window_or_web_view) {
   const char* changing[] = {
-      "window|open",
-      "window|close",
-      "window|destroy",
-      "window|reveal",
-      "window|conceal",
-      "window|minimise",
-      "window|maximise",
-      "window|caption-write",
-      "window|client-extent-write",
-      "window|frame-origin-write",
-      "window|min-extent-write",
-      "window|centre",
-      "window|framed-write",
-      "window|full-screen-write",
-      "window|pointer-icon-write",
-      "window|drag-begin",
-      "window|resize-drag-begin",
-      "window|colour-scheme-write",
-      "webview|view-create",
-      "webview|view-resize",
-      "webview|view-place",
-      "webview|view-hide",
-      "webview|view-show",
-      "webview|view-close",
+      "window/open",
+      "window/close",
+      "window/destroy",
+      "window/reveal",
+      "window/conceal",
+      "window/minimise",
+      "window/maximise",
+      "window/caption-write",
+      "window/client-extent-write",
+      "window/frame-origin-write",
+      "window/min-extent-write",
+      "window/centre",
+      "window/framed-write",
+      "window/full-screen-write",
+      "window/pointer-icon-write",
+      "window/drag-begin",
+      "window/resize-drag-begin",
+      "window/colour-scheme-write",
+      "webview/view-create",
+      "webview/view-resize",
+      "webview/view-place",
+      "webview/view-hide",
+      "webview/view-show",
+      "webview/view-close",
   };
   for (const char* command : changing) {
-    const std::string key = std::string("plugin:") + command;
-    const auto plugin = key.substr(7, key.find('|') - 7);
+    const std::string key = command;
+    const auto plugin = key.substr(0, key.find('/'));
     // The command exists, so its absence from the table means something.
     EXPECT_TRUE(
-        set().manifests.at(plugin).permissions.contains("grant-" + key.substr(key.find('|') + 1)))
+        set().manifests.at(plugin).permissions.contains("grant-" + key.substr(key.find('/') + 1)))
         << key;
     EXPECT_FALSE(set().allowed.contains(key)) << key;
   }

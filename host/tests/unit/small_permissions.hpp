@@ -11,18 +11,18 @@ inline constexpr std::string_view private_origin = "tervalo://localhost";
 inline permission_set small_permission_set(std::span<const std::string_view> web_views = {}) {
   static constexpr std::string_view windows[] = {"main"};
   static constexpr std::string_view allowed[] = {
-      "plugin:app|product-name",
-      "plugin:event|broadcast",
-      "plugin:event|send-to",
-      "plugin:event|subscribe",
-      "plugin:event|unsubscribe",
-      "plugin:image|blank",
-      "plugin:webview|inspector-toggle",
-      "plugin:window|caption-read",
-      "plugin:window|maximise-toggle",
-      "plugin:window|close",
+      "app/product-name",
+      "event/broadcast",
+      "event/send-to",
+      "event/subscribe",
+      "event/unsubscribe",
+      "image/blank",
+      "webview/inspector-toggle",
+      "window/caption-read",
+      "window/maximise-toggle",
+      "window/close",
   };
-  static constexpr std::string_view denied[] = {"plugin:window|close"};
+  static constexpr std::string_view denied[] = {"window/close"};
   auto built = build_permission_set({}, {windows, web_views, true, allowed, denied});
   return std::move(built).value();
 }

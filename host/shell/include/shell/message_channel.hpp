@@ -12,7 +12,7 @@
 
 namespace shell {
 
-// {"origin": text, "cmd": "plugin:<plugin>|<command>", "args": object (may be left out)}
+// {"origin": text, "cmd": "<plugin>/<command>", "args": object (may be left out)}
 struct call_message {
   std::string origin;
   std::string command;

@@ -16,7 +16,7 @@ struct caller {
   std::string_view origin;
 };
 
-// "plugin:<plugin>|<command>"
+// "<plugin>/<command>"
 struct command_key {
   std::string_view plugin;
   std::string_view command;

@@ -18,7 +18,7 @@ struct manifest_source {
   std::span<const permission_source> permissions;  // in identifier order
 };
 
-// A capability already resolved to command keys ("plugin:<plugin>|<command>").
+// A capability already resolved to command keys ("<plugin>/<command>").
 struct capability_source {
   std::span<const std::string_view> windows;    // glob patterns of window labels
   std::span<const std::string_view> web_views;  // glob patterns of web view labels
