@@ -136,5 +136,15 @@ wait_download() {
   done
 }
 
+# The workbench page drawn in the window: the header's dark text on the white panel and the
+# accent colour of the navigation's current step. The navigation is built by the page's script,
+# so once it shows, the script has run.
+workbench_drawn() {
+  local window=$1 shot="$WORK/window.png"
+  import -window "$window" "$shot" &&
+    (($(count_colour "$shot" 1180x90+0+0 "#1F2430") > 300)) &&
+    (($(count_colour "$shot" 1180x120+0+90 "#534AB7") > 800))
+}
+
 # The text of the page the program under test embeds.
 page_has() { grep -qF -- "$2" "$1"; }

@@ -17,7 +17,7 @@ window=$(wait_window Tervalo)
 expected=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal": "",\n  "crits": [],\n  "alts": [],\n  "edges": {}\n}')
 # The page has the focus at start. Tab passes the six step buttons, the goal field and the two
 # name fields with their add buttons; the next stop is "Sačuvaj model".
-sleep 2
+wait_until 60 "the page to be drawn" workbench_drawn "$window"
 xdotool windowfocus --sync "$window"
 xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
 wait_download "$downloads/mcda-edge-scales.json"
