@@ -19,6 +19,8 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
+# A step that fails under set -e says where, instead of ending the test without a word.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 fail() {
   echo "FAIL: $*" >&2
@@ -101,12 +103,23 @@ wait_program() {
 
 program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
-# The id of the visible window with exactly this title.
-window_id() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# The first visible window with exactly this title. (Not "| head": with pipefail, head closing
+# the pipe while xdotool still writes a second id would fail the whole lookup.)
+window_id() {
+  local ids
+  ids=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null) || return 1
+  echo "${ids%%$'\n'*}"
+}
 
+# The id is kept from the lookup that found the window: while a window manager frames a new
+# window it unmaps it for a moment, so a second lookup can miss it.
 wait_window() {
-  wait_until "${2:-30}" "a window titled \"$1\"" window_id "$1"
-  window_id "$1"
+  local deadline=$((SECONDS + ${2:-30})) id
+  until id=$(window_id "$1"); do
+    ((SECONDS < deadline)) || fail "timed out waiting for a window titled \"$1\""
+    sleep 0.2
+  done
+  echo "$id"
 }
 
 # "<width>x<height>" of a window's client area.
