@@ -21,14 +21,9 @@ target_sources(shell_core PRIVATE
 file(GLOB perm_manifests CONFIGURE_DEPENDS ${perm_root}/config/permissions/*.json)
 set(perm_capability ${perm_root}/config/permissions/capability/main-window.json)
 set(perm_output ${CMAKE_BINARY_DIR}/generated/permission_data.cpp)
-add_custom_command(
-  OUTPUT ${perm_output}
-  COMMAND permissions --capability ${perm_capability} --output ${perm_output}.tmp ${perm_manifests}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${perm_output}.tmp ${perm_output}
-  COMMAND ${CMAKE_COMMAND} -E remove ${perm_output}.tmp
-  DEPENDS permissions ${perm_manifests} ${perm_capability}
-  COMMENT "Compiling the permission manifests"
-  VERBATIM)
+tervalo_generate(OUTPUT ${perm_output} GENERATOR permissions
+                 ARGS --capability ${perm_capability} ${perm_manifests}
+                 DEPENDS ${perm_manifests} ${perm_capability})
 add_library(tervalo_permissions STATIC ${perm_output})
 target_include_directories(tervalo_permissions PUBLIC ${perm_root}/src)
 target_link_libraries(tervalo_permissions PUBLIC shell_core)
