@@ -77,6 +77,9 @@ export const selectors = {
   // Sets the choice without a change event, as a choice made earlier on its own screen
   // stands while other screens rebuild the options.
   set: (page, sel, value) => page.locator(sel).evaluate((s, v) => { s.value = v; }, value),
+  // Chooses the option at position i as the user does, whatever its value.
+  chooseAt: (page, sel, i) => page.locator(sel).selectOption({ index: i }),
+  chosenIndex: (page, sel) => page.locator(sel).evaluate((s) => s.selectedIndex),
 };
 
 // ----- Link cards, link screens, results and the hierarchy drawing -----
