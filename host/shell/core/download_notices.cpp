@@ -91,11 +91,14 @@ download_notice download_notices::describe(const entry& e) {
       if (!folder) return {e.phase, name.empty() ? "Saved" : "Saved " + name, std::nullopt};
       return {e.phase, "Saved " + name + " in " + *folder, folder};
     }
-    case download_phase::failed:
-      return {e.phase,
-              with_reason(name.empty() ? "Could not save the download" : "Could not save " + name,
-                          e.reason),
-              std::nullopt};
+    case download_phase::failed: {
+      std::string text = "Could not save the download";
+      if (!name.empty()) {
+        const auto folder = folder_of(e.file);
+        text = "Could not save " + name + (folder ? " in " + *folder : "");
+      }
+      return {e.phase, with_reason(std::move(text), e.reason), std::nullopt};
+    }
   }
   return {};
 }
