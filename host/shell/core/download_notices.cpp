@@ -72,9 +72,21 @@ void download_notices::folder_not_opened(std::string_view folder, std::string_vi
   entries_.push_back(std::move(e));
 }
 
-void download_notices::closed() { entries_.clear(); }
+void download_notices::pointer_over(bool over, clock::time_point now) {
+  if (pointer_over_ && !over)
+    for (entry& e : entries_)
+      if (e.ends_showing) e.ends_showing = std::max(*e.ends_showing, now + after_pointer_linger);
+  pointer_over_ = over;
+}
+
+// The hidden bar is no longer under the pointer.
+void download_notices::closed() {
+  entries_.clear();
+  pointer_over_ = false;
+}
 
 void download_notices::expire(clock::time_point now) {
+  if (pointer_over_) return;
   std::erase_if(entries_,
                 [now](const entry& e) { return e.ends_showing && *e.ends_showing <= now; });
 }
@@ -110,6 +122,7 @@ std::optional<download_notice> download_notices::shown() const {
 
 std::optional<download_notices::clock::time_point> download_notices::next_deadline() const {
   std::optional<clock::time_point> next;
+  if (pointer_over_) return next;
   for (const entry& e : entries_)
     if (e.ends_showing && (!next || *e.ends_showing < *next)) next = e.ends_showing;
   return next;

@@ -11,7 +11,7 @@ namespace {
 using std::chrono::seconds;
 using clock = download_notices::clock;
 
-enum class step_kind { start, destination, finish, fail, not_opened, close, expire };
+enum class step_kind { start, destination, finish, fail, not_opened, over, off, close, expire };
 
 struct step {
   step_kind kind;
@@ -107,6 +107,22 @@ TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
         {expire, 0, "", "", 9}},
        download_notice{running, "Saving “mcda-edge-scales.json”…", folder},
        {}},
+      {"held while the pointer rests on it",
+       {{start, 1}, {finish, 1}, {over, 0, "", "", 5}, {expire, 0, "", "", 60}},
+       download_notice{saved, "Saved", {}},
+       std::nullopt},
+      {"a little longer once the pointer leaves late",
+       {{start, 1}, {finish, 1}, {over, 0, "", "", 5}, {off, 0, "", "", 60}},
+       download_notice{saved, "Saved", {}},
+       63},
+      {"its own time when the pointer leaves early",
+       {{start, 1}, {finish, 1}, {over, 0, "", "", 1}, {off, 0, "", "", 2}},
+       download_notice{saved, "Saved", {}},
+       8},
+      {"a bar closed under the pointer is not held when it shows again",
+       {{start, 1}, {over}, {close}, {start, 2, "", "", 1}, {finish, 2, "", "", 1}},
+       download_notice{saved, "Saved", {}},
+       9},
       {"closed by the user",
        {{start, 1}, {destination, 1, file}, {finish, 1}, {close}},
        std::nullopt,
@@ -156,6 +172,12 @@ TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
           break;
         case not_opened:
           n.folder_not_opened(s.text, s.reason, now);
+          break;
+        case over:
+          n.pointer_over(true, now);
+          break;
+        case off:
+          n.pointer_over(false, now);
           break;
         case close:
           n.closed();

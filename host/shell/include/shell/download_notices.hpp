@@ -30,6 +30,8 @@ class download_notices {
   // Long enough to read the line and reach the button; a failure has a reason to read as well.
   static constexpr clock::duration saved_linger = std::chrono::seconds(8);
   static constexpr clock::duration failed_linger = std::chrono::seconds(12);
+  // What is left once the pointer moves off the bar, when its own time has passed meanwhile.
+  static constexpr clock::duration after_pointer_linger = std::chrono::seconds(3);
 
   void started(download_id id);
   // The file as the runtime actually writes it (UTF-8), which may differ from the page's name.
@@ -38,6 +40,8 @@ class download_notices {
   void failed(download_id id, std::string_view reason, clock::time_point now);
   // The desktop could not show the folder the bar offered.
   void folder_not_opened(std::string_view folder, std::string_view reason, clock::time_point now);
+  // The pointer rests on the bar: nothing goes while the user may be reaching for a button.
+  void pointer_over(bool over, clock::time_point now);
   // The close button: everything the bar holds now is dismissed; later downloads show again.
   void closed();
   // Drops what has been on screen long enough since it ended.
@@ -62,6 +66,7 @@ class download_notices {
   static download_notice describe(const entry& e);
 
   std::vector<entry> entries_;  // oldest first
+  bool pointer_over_ = false;
 };
 
 }  // namespace shell

@@ -47,12 +47,20 @@ class download_bar {
   using get_destination = const gchar* (*)(GObject* download);
 
   explicit download_bar(get_destination destination_of) : destination_of_(destination_of) {
-    bar_ = gtk_info_bar_new();
+    // The box only notices the pointer; the info bar inside draws.
+    box_ = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box_), FALSE);
+    gtk_widget_add_events(box_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     // Shown only while there is something to say, whatever shows the window's other widgets.
-    gtk_widget_set_no_show_all(bar_, TRUE);
-    gtk_widget_set_valign(bar_, GTK_ALIGN_END);
-    g_object_set_data(G_OBJECT(bar_), bar_key, this);
-    g_signal_connect(bar_, "destroy", G_CALLBACK(on_destroy), this);
+    gtk_widget_set_no_show_all(box_, TRUE);
+    gtk_widget_set_valign(box_, GTK_ALIGN_END);
+    g_object_set_data(G_OBJECT(box_), bar_key, this);
+    g_signal_connect(box_, "destroy", G_CALLBACK(on_destroy), this);
+    g_signal_connect(box_, "enter-notify-event", G_CALLBACK(on_crossing), this);
+    g_signal_connect(box_, "leave-notify-event", G_CALLBACK(on_crossing), this);
+    bar_ = gtk_info_bar_new();
+    gtk_container_add(GTK_CONTAINER(box_), bar_);
+    gtk_widget_show(bar_);
 
     GtkWidget* content = gtk_info_bar_get_content_area(GTK_INFO_BAR(bar_));
     label_ = gtk_label_new(nullptr);
@@ -85,7 +93,7 @@ class download_bar {
     if (timer_ != 0) g_source_remove(timer_);
   }
 
-  GtkWidget* widget() const { return bar_; }
+  GtkWidget* widget() const { return box_; }
 
   // Every handler is tied to the bar's widget, so none outlives it.
   static void on_download_started(GObject*, GObject* download, gpointer widget) {
@@ -161,6 +169,15 @@ class download_bar {
     }
   }
 
+  static gboolean on_crossing(GtkWidget*, GdkEventCrossing* event, gpointer data) {
+    // Moving onto one of the bar's buttons is still on the bar.
+    if (event->detail == GDK_NOTIFY_INFERIOR) return FALSE;
+    auto* self = static_cast<download_bar*>(data);
+    self->notices_.pointer_over(event->type == GDK_ENTER_NOTIFY, now());
+    self->update();
+    return FALSE;
+  }
+
   static void on_close(GtkButton*, gpointer data) {
     auto* self = static_cast<download_bar*>(data);
     self->notices_.closed();
@@ -184,7 +201,7 @@ class download_bar {
     const std::optional<download_notice> notice = notices_.shown();
     if (!notice) {
       folder_.reset();
-      gtk_widget_hide(bar_);
+      gtk_widget_hide(box_);
     } else {
       gtk_label_set_text(GTK_LABEL(label_), notice->text.c_str());
       gtk_info_bar_set_message_type(GTK_INFO_BAR(bar_), notice->phase == download_phase::failed
@@ -192,7 +209,7 @@ class download_bar {
                                                             : GTK_MESSAGE_INFO);
       folder_ = notice->folder;
       gtk_widget_set_visible(open_, folder_.has_value());
-      gtk_widget_show(bar_);
+      gtk_widget_show(box_);
     }
     if (timer_ != 0) g_source_remove(timer_);
     timer_ = 0;
@@ -204,6 +221,7 @@ class download_bar {
   }
 
   get_destination destination_of_;
+  GtkWidget* box_ = nullptr;
   GtkWidget* bar_ = nullptr;
   GtkWidget* label_ = nullptr;
   GtkWidget* open_ = nullptr;
