@@ -3,6 +3,7 @@ tervalo_unit_tests(shell_run_tests
   SOURCES
     application_test.cpp
     download_name_test.cpp
+    download_notices_test.cpp
     environment_request_test.cpp
     event_loop_test.cpp
     runtime_check_test.cpp

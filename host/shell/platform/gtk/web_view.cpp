@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "download_bar.hpp"
 #include "gtk_platform.hpp"
 #include "shell/download_name.hpp"
 
@@ -113,7 +114,7 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
   }
   r->web_view = web_view;
   r->context = context;
-  gtk_container_add(GTK_CONTAINER(r->window), web_view);
+  add_web_view_with_download_bar(r->window, web_view, context, api);
   g_signal_connect(web_view, "destroy", G_CALLBACK(on_web_view_destroyed), &r->web_view);
 
   GObject* settings = make_settings(api, a, setup.environment);

@@ -71,6 +71,7 @@ std::optional<webkit_api> load_webkit(const std::optional<std::filesystem::path>
   r.read(api.uri_scheme_response_set_content_type, "webkit_uri_scheme_response_set_content_type");
   r.read(api.uri_scheme_response_set_http_headers, "webkit_uri_scheme_response_set_http_headers");
   r.read(api.download_set_destination, "webkit_download_set_destination");
+  r.read(api.download_get_destination, "webkit_download_get_destination");
   r.read(api.soup_message_headers_new, "soup_message_headers_new");
   r.read(api.soup_message_headers_append, "soup_message_headers_append");
   r.read(api.soup_message_headers_foreach, "soup_message_headers_foreach");

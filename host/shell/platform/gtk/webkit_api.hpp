@@ -55,6 +55,9 @@ struct webkit_api {
 
   void (*download_set_destination)(GObject* download, const gchar* destination);
 
+  // The download bar: where a download was actually written.
+  const gchar* (*download_get_destination)(GObject* download);
+
   // The HTTP library the runtime is built on, reached through the runtime's own dependencies.
   soup_headers* (*soup_message_headers_new)(int type);
   void (*soup_message_headers_append)(soup_headers* headers, const char* name, const char* value);
