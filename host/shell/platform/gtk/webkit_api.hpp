@@ -55,6 +55,12 @@ struct webkit_api {
 
   void (*download_set_destination)(GObject* download, const gchar* destination);
 
+  // The browser keys.
+  void (*web_view_reload)(GObject* web_view);
+  void (*web_view_reload_bypass_cache)(GObject* web_view);
+  GObject* (*print_operation_new)(GObject* web_view);
+  int (*print_operation_run_dialog)(GObject* operation, GObject* parent);
+
   // The HTTP library the runtime is built on, reached through the runtime's own dependencies.
   soup_headers* (*soup_message_headers_new)(int type);
   void (*soup_message_headers_append)(soup_headers* headers, const char* name, const char* value);
@@ -75,5 +81,6 @@ inline constexpr int injected_all_frames = 0;
 inline constexpr int inject_at_document_start = 0;
 inline constexpr int soup_headers_response = 1;
 inline constexpr int autoplay_allow = 0;
+inline constexpr int print_response_print = 0;
 
 }  // namespace shell::gtk

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The browser keys: F5 and Ctrl+R start the page again from its empty model; the zoom and
+# developer-tools keys do nothing at all.
+source "$(dirname "$0")/lib.sh"
+program=$1 page=$2
+
+page_has "$page" "Sačuvaj model" || skip "the embedded page cannot save a model yet"
+
+start_display
+new_home
+downloads="$HOME/Preuzimanja"
+mkdir -p "$HOME/.config"
+echo 'XDG_DOWNLOAD_DIR="$HOME/Preuzimanja"' >"$HOME/.config/user-dirs.dirs"
+start_program "$program"
+window=$(wait_window Tervalo)
+
+# The upper part of the page: the header, the steps and the goal field. (Not the bottom edge,
+# where a download may show something of its own for a while.)
+page_shot() {
+  import -window "$window" "$WORK/shot.png" &&
+    convert "$WORK/shot.png" -crop 1180x500+0+0 +repage "$1"
+}
+differing() {
+  page_shot "$WORK/now.png" && compare -metric AE -fuzz 10% "$1" "$WORK/now.png" null: 2>&1 || true
+}
+# Alike but for a few edge pixels, which the runtime does not always draw the same twice.
+same_as() { (($(differing "$1") < 40)); }
+# Two shots in a row alike: nothing is still being drawn.
+settled_shot() {
+  page_shot "$1" && sleep 0.5 && same_as "$1"
+}
+
+empty=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal": "",\n  "crits": [],\n  "alts": [],\n  "edges": {}\n}')
+# From the start the goal field is seven Tab presses away (after the six step buttons), and
+# "Sačuvaj model" five more (past the two name fields and their add buttons).
+type_goal_and_save() {
+  xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab
+  xdotool type --delay 80 "$1"
+  xdotool key --delay 80 Tab Tab Tab Tab Tab Return
+  wait_download "$downloads/$1.json"
+  [ "$(cat "$downloads/$1.json")" = "${empty/'"goal": ""'/'"goal": "'$1'"'}" ] ||
+    fail "saved $1.json differs: $(cat "$downloads/$1.json")"
+}
+
+wait_until 60 "the page to be drawn" workbench_drawn "$window"
+xdotool windowfocus --sync "$window"
+wait_until 10 "the page to settle" settled_shot "$WORK/start.png"
+
+type_goal_and_save Nabavka
+(($(differing "$WORK/start.png") > 200)) || fail "the typed goal does not show"
+xdotool key F5
+wait_until 20 "F5 to start the page again" same_as "$WORK/start.png"
+
+# Only the new goal is in the model now; then Ctrl+R, and nothing is left of it either.
+type_goal_and_save Drugi
+xdotool key ctrl+r
+wait_until 20 "Ctrl+R to start the page again" same_as "$WORK/start.png"
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
+wait_download "$downloads/mcda-edge-scales.json"
+[ "$(cat "$downloads/mcda-edge-scales.json")" = "$empty" ] ||
+  fail "the model after Ctrl+R is not empty: $(cat "$downloads/mcda-edge-scales.json")"
+
+# A key that zoomed or opened developer tools would change the page or add a window; a second
+# is plenty for either to show.
+xdotool mousemove --window "$window" 590 250
+wait_until 10 "the page to settle" settled_shot "$WORK/before.png"
+windows_before=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" | wc -l)
+for keys in ctrl+plus ctrl+equal ctrl+KP_Add ctrl+minus ctrl+KP_Subtract ctrl+0 \
+  F12 ctrl+shift+i ctrl+shift+j ctrl+shift+c; do
+  xdotool key "$keys"
+  sleep 1
+  same_as "$WORK/before.png" || fail "$keys changed the page"
+done
+xdotool keydown ctrl click 4 click 4 click 5 keyup ctrl
+sleep 1
+same_as "$WORK/before.png" || fail "the wheel with Ctrl held changed the page"
+windows_after=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" | wc -l)
+[ "$windows_after" = "$windows_before" ] || fail "a key opened a window"
+program_running || fail "the program ended"
+exit 0
