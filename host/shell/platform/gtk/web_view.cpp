@@ -8,6 +8,7 @@
 
 #include "browser_keys.hpp"
 #include "gtk_platform.hpp"
+#include "new_windows.hpp"
 #include "shell/download_name.hpp"
 
 namespace shell::gtk {
@@ -124,6 +125,7 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
   g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), nullptr);
 
   attach_browser_keys(api, r->window, web_view);
+  open_new_windows_on_request(api, web_view);
 
 #ifdef TERVALO_STARTUP_PROBE
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);

@@ -55,11 +55,14 @@ struct webkit_api {
 
   void (*download_set_destination)(GObject* download, const gchar* destination);
 
-  // The browser keys.
+  // The browser keys and the windows a page opens.
   void (*web_view_reload)(GObject* web_view);
   void (*web_view_reload_bypass_cache)(GObject* web_view);
   GObject* (*print_operation_new)(GObject* web_view);
   int (*print_operation_run_dialog)(GObject* operation, GObject* parent);
+  GObject* (*web_view_get_window_properties)(GObject* web_view);
+  GObject* (*web_view_get_settings)(GObject* web_view);
+  GObject* (*web_view_get_website_policies)(GObject* web_view);
 
   // The HTTP library the runtime is built on, reached through the runtime's own dependencies.
   soup_headers* (*soup_message_headers_new)(int type);
