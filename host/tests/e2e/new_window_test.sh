@@ -21,40 +21,38 @@ page_shown() {
 opened() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sort || true; }
 opened_count() { opened | grep -c . || true; }
 has_windows() { [ "$(opened_count)" = "$1" ]; }
-# The id among the open ones that is not in the earlier list.
-newest() { comm -13 <(echo "$1") <(opened) | head -n 1; }
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# open_by_click <window> <x> <y> <what>: a click there opens one window more, which shows the
+# page; NEW is its id.
+open_by_click() {
+  local before count
+  before=$(opened)
+  count=$(opened_count)
+  click "$1" "$2" "$3"
+  wait_until 20 "$4" has_windows $((count + 1))
+  NEW=$(comm -13 <(echo "$before") <(opened))
+  NEW=${NEW%%$'\n'*}
+  wait_until 30 "the page in $4" page_shown "$NEW"
+}
 
 wait_until 30 "the page to be drawn" page_shown "$main"
 [ "$(opened_count)" = 0 ] || fail "a window was open before any was asked for"
 
 # window.open, with the size the page asks for; the private origin serves the new window too.
-before=$(opened)
-click "$main" 150 80
-wait_until 20 "the window.open window" has_windows 1
-second=$(newest "$before")
-wait_until 30 "the page in the window.open window" page_shown "$second"
+open_by_click "$main" 150 80 "the window.open window"
+second=$NEW
 [ "$(client_size "$second")" = 640x480 ] || fail "window.open gave $(client_size "$second")"
-
 # From the new window, another one.
-before=$(opened)
-click "$second" 150 80
-wait_until 20 "a window opened from a new window" has_windows 2
-third=$(newest "$before")
-wait_until 30 "the page in the nested window" page_shown "$third"
-
+open_by_click "$second" 150 80 "a window opened from a new window"
+third=$NEW
 # A link with a target names no size.
-before=$(opened)
-click "$main" 150 220
-wait_until 20 "the link's window" has_windows 3
-linked=$(newest "$before")
-wait_until 30 "the page in the link's window" page_shown "$linked"
-[ "$(client_size "$linked")" = 1024x768 ] || fail "the link's window is $(client_size "$linked")"
+open_by_click "$main" 150 220 "the link's window"
+[ "$(client_size "$NEW")" = 1024x768 ] || fail "the link's window is $(client_size "$NEW")"
 
 # window.close() in a new window takes the whole window away; the others stay.
 click "$third" 150 360
 wait_until 20 "window.close() to close the nested window" has_windows 2
-opened | grep -qx "$third" && fail "the closed window is still there"
+grep -qx "$third" <<<"$(opened)" && fail "the closed window is still there"
 program_running || fail "closing a new window ended the program"
 [ "$(window_id Tervalo)" = "$main" ] || fail "the main window went with a new window"
 
