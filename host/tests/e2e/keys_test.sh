@@ -31,10 +31,18 @@ settled_shot() {
 }
 
 empty=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal": "",\n  "crits": [],\n  "alts": [],\n  "edges": {}\n}')
-# From the start the goal field is seven Tab presses away (after the six step buttons), and
-# "Sačuvaj model" five more (past the two name fields and their add buttons).
+# The runtime hands a click and the key presses around it to the page by separate ways, so a
+# click can overtake keys still on their way, and keys a click: the goal field is clicked and
+# shows its focus before anything is typed, and the typing and the Tab presses to "Sačuvaj
+# model" (five stops on: the two name fields and their add buttons) go as keys alone. The
+# pointer then rests on the header, which has no hover look.
+click_at() {
+  xdotool mousemove --window "$window" "$1" "$2" click 1 mousemove --window "$window" 1100 40
+}
+goal_focused() { (($(differing "$WORK/start.png") > 3000)); }
 type_goal_and_save() {
-  xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab
+  click_at 590 288
+  wait_until 10 "the goal field to take the focus" goal_focused
   xdotool type --delay 80 "$1"
   xdotool key --delay 80 Tab Tab Tab Tab Tab Return
   wait_download "$downloads/$1.json"
@@ -43,7 +51,7 @@ type_goal_and_save() {
 }
 
 wait_until 60 "the page to be drawn" workbench_drawn "$window"
-xdotool windowfocus --sync "$window"
+xdotool windowfocus --sync "$window" mousemove --window "$window" 1100 40
 wait_until 10 "the page to settle" settled_shot "$WORK/start.png"
 
 type_goal_and_save Nabavka
@@ -55,14 +63,13 @@ wait_until 20 "F5 to start the page again" same_as "$WORK/start.png"
 type_goal_and_save Drugi
 xdotool key ctrl+r
 wait_until 20 "Ctrl+R to start the page again" same_as "$WORK/start.png"
-xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Return
+click_at 112 584
 wait_download "$downloads/mcda-edge-scales.json"
 [ "$(cat "$downloads/mcda-edge-scales.json")" = "$empty" ] ||
   fail "the model after Ctrl+R is not empty: $(cat "$downloads/mcda-edge-scales.json")"
 
 # A key that zoomed or opened developer tools would change the page or add a window; a second
 # is plenty for either to show.
-xdotool mousemove --window "$window" 590 250
 wait_until 10 "the page to settle" settled_shot "$WORK/before.png"
 windows_before=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" | wc -l)
 for keys in ctrl+plus ctrl+equal ctrl+KP_Add ctrl+minus ctrl+KP_Subtract ctrl+0 \
