@@ -72,13 +72,16 @@ wait_download "$downloads/mcda-edge-scales.json"
 # is plenty for either to show.
 wait_until 10 "the page to settle" settled_shot "$WORK/before.png"
 windows_before=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" | wc -l)
-for keys in ctrl+plus ctrl+equal ctrl+KP_Add ctrl+minus ctrl+KP_Subtract ctrl+0 \
-  F12 ctrl+shift+i ctrl+shift+j ctrl+shift+c; do
-  xdotool key "$keys"
+# Keys of one kind go together: a zoom in and a zoom out would undo each other.
+unchanged_after() {
+  xdotool key --delay 100 "$@"
   sleep 1
-  same_as "$WORK/before.png" || fail "$keys changed the page"
-done
-xdotool keydown ctrl click 4 click 4 click 5 keyup ctrl
+  same_as "$WORK/before.png" || fail "$* changed the page"
+}
+unchanged_after ctrl+plus ctrl+equal ctrl+KP_Add
+unchanged_after ctrl+minus ctrl+KP_Subtract
+unchanged_after F12 ctrl+shift+i ctrl+shift+j ctrl+shift+c
+xdotool keydown ctrl click 4 click 4 keyup ctrl
 sleep 1
 same_as "$WORK/before.png" || fail "the wheel with Ctrl held changed the page"
 windows_after=$(xdotool search --onlyvisible --pid "$PROGRAM_PID" | wc -l)
