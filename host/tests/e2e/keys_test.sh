@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The browser keys: F5 and Ctrl+R start the page again from its empty model; the zoom and
-# developer-tools keys do nothing at all.
+# The browser keys: F5 and Ctrl+R start the page again from its empty model, Ctrl+R also with a
+# Cyrillic layout active; the zoom and developer-tools keys do nothing at all.
 source "$(dirname "$0")/lib.sh"
 program=$1 page=$2
 
@@ -59,14 +59,22 @@ type_goal_and_save Nabavka
 xdotool key F5
 wait_until 20 "F5 to start the page again" same_as "$WORK/start.png"
 
-# Only the new goal is in the model now; then Ctrl+R, and nothing is left of it either.
+# Only the new goal is in the model now; then Ctrl+R, and nothing is left of that either.
 type_goal_and_save Drugi
 xdotool key ctrl+r
 wait_until 20 "Ctrl+R to start the page again" same_as "$WORK/start.png"
+
+# With a Serbian Cyrillic layout first and a Latin one second, Ctrl and the key of R (which
+# types "р" there) reloads as well.
+type_goal_and_save Treci
+setxkbmap -layout rs,us
+xdotool key ctrl+Cyrillic_er
+wait_until 20 "Ctrl+R in Cyrillic to start the page again" same_as "$WORK/start.png"
+setxkbmap -layout us
 click_at 112 584
 wait_download "$downloads/mcda-edge-scales.json"
 [ "$(cat "$downloads/mcda-edge-scales.json")" = "$empty" ] ||
-  fail "the model after Ctrl+R is not empty: $(cat "$downloads/mcda-edge-scales.json")"
+  fail "the model after the reloads is not empty: $(cat "$downloads/mcda-edge-scales.json")"
 
 # A key that zoomed or opened developer tools would change the page or add a window; a second
 # is plenty for either to show.

@@ -15,8 +15,9 @@ constexpr key_modifiers ctrl_super{.control = true, .super = true};
 constexpr key_modifiers alt{.alt = true};
 
 // X keysyms of keys that type something other than Latin letters.
-constexpr std::uint32_t cyrillic_ka = 0x6cb;  // on the key of "r" in Serbian Cyrillic
-constexpr std::uint32_t cyrillic_pe = 0x6d0;  // on the key of "p"
+// Serbian Cyrillic has "р" and "п" on the keys of "r" and "p"; Russian has "к" on that of "r".
+constexpr std::uint32_t cyrillic_er = 0x6d2;
+constexpr std::uint32_t cyrillic_pe = 0x6d0;
 constexpr std::uint32_t unicode_cyrillic_ka = 0x100043a;
 constexpr std::uint32_t plus = '+', minus = '-', equal = '=', zero = '0';
 constexpr std::uint32_t kp_add = 0xffab, kp_subtract = 0xffad;
@@ -41,8 +42,10 @@ TEST(BrowserKeys, ReloadAndPrintAsBrowsersDo) {
       {{keysym::f5, 0, shift}, browser_action::reload_bypassing_cache, "Shift+F5"},
       {{keysym::f5, 0, ctrl}, browser_action::reload_bypassing_cache, "Ctrl+F5"},
       // A non-Latin layout: the physical key of the letter decides, as in browsers.
-      {{cyrillic_ka, 'r', ctrl}, browser_action::reload, "Ctrl+R in Cyrillic"},
-      {{unicode_cyrillic_ka, 'r', ctrl}, browser_action::reload, "Ctrl+R, Unicode keysym"},
+      {{cyrillic_er, 'r', ctrl}, browser_action::reload, "Ctrl+R in Cyrillic"},
+      {{unicode_cyrillic_ka, 'r', ctrl},
+       browser_action::reload,
+       "Ctrl+R in Russian, Unicode keysym"},
       {{cyrillic_pe, 'p', ctrl}, browser_action::print, "Ctrl+P in Cyrillic"},
       // A Latin layout with other letters in other places: what the key types decides.
       {{'p', 'r', ctrl}, browser_action::print, "Ctrl+P on the key of QWERTY's R"},
@@ -60,8 +63,8 @@ TEST(BrowserKeys, EverythingElseReachesThePage) {
       {{'r', 0, none}, "typing r"},
       {{'R', 0, shift}, "typing R"},
       {{'p', 0, none}, "typing p"},
-      {{cyrillic_ka, 'r', none}, "typing a Cyrillic letter"},
-      {{cyrillic_ka, 0, ctrl}, "Ctrl and a Cyrillic letter with no Latin layout"},
+      {{cyrillic_er, 'r', none}, "typing a Cyrillic letter"},
+      {{cyrillic_er, 0, ctrl}, "Ctrl and a Cyrillic letter with no Latin layout"},
       {{'p', 0, ctrl_alt}, "Ctrl+Alt+P (a third-level key on some layouts)"},
       {{'r', 0, ctrl_alt}, "Ctrl+Alt+R"},
       {{'P', 0, ctrl_shift}, "Ctrl+Shift+P"},
