@@ -2,6 +2,7 @@
 tervalo_unit_tests(shell_run_tests
   SOURCES
     application_test.cpp
+    browser_keys_test.cpp
     download_name_test.cpp
     download_notices_test.cpp
     environment_request_test.cpp

@@ -6,8 +6,10 @@
 #include <string>
 #include <system_error>
 
+#include "browser_keys.hpp"
 #include "download_bar.hpp"
 #include "gtk_platform.hpp"
+#include "new_windows.hpp"
 #include "shell/download_name.hpp"
 
 namespace shell::gtk {
@@ -122,6 +124,10 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
   g_object_unref(settings);
 
   g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), nullptr);
+
+  attach_browser_keys(api, r->window, web_view);
+  open_new_windows_on_request(api, web_view);
+
 #ifdef TERVALO_STARTUP_PROBE
   g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
 #endif

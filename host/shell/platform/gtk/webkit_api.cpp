@@ -72,6 +72,15 @@ std::optional<webkit_api> load_webkit(const std::optional<std::filesystem::path>
   r.read(api.uri_scheme_response_set_http_headers, "webkit_uri_scheme_response_set_http_headers");
   r.read(api.download_set_destination, "webkit_download_set_destination");
   r.read(api.download_get_destination, "webkit_download_get_destination");
+
+  r.read(api.web_view_reload, "webkit_web_view_reload");
+  r.read(api.web_view_reload_bypass_cache, "webkit_web_view_reload_bypass_cache");
+  r.read(api.print_operation_new, "webkit_print_operation_new");
+  r.read(api.print_operation_run_dialog, "webkit_print_operation_run_dialog");
+  r.read(api.web_view_get_window_properties, "webkit_web_view_get_window_properties");
+  r.read(api.web_view_get_settings, "webkit_web_view_get_settings");
+  r.read(api.web_view_get_website_policies, "webkit_web_view_get_website_policies");
+
   r.read(api.soup_message_headers_new, "soup_message_headers_new");
   r.read(api.soup_message_headers_append, "soup_message_headers_append");
   r.read(api.soup_message_headers_foreach, "soup_message_headers_foreach");

@@ -58,6 +58,15 @@ struct webkit_api {
   // The download bar: where a download was actually written.
   const gchar* (*download_get_destination)(GObject* download);
 
+  // The browser keys and the windows a page opens.
+  void (*web_view_reload)(GObject* web_view);
+  void (*web_view_reload_bypass_cache)(GObject* web_view);
+  GObject* (*print_operation_new)(GObject* web_view);
+  int (*print_operation_run_dialog)(GObject* operation, GObject* parent);
+  GObject* (*web_view_get_window_properties)(GObject* web_view);
+  GObject* (*web_view_get_settings)(GObject* web_view);
+  GObject* (*web_view_get_website_policies)(GObject* web_view);
+
   // The HTTP library the runtime is built on, reached through the runtime's own dependencies.
   soup_headers* (*soup_message_headers_new)(int type);
   void (*soup_message_headers_append)(soup_headers* headers, const char* name, const char* value);
@@ -78,5 +87,6 @@ inline constexpr int injected_all_frames = 0;
 inline constexpr int inject_at_document_start = 0;
 inline constexpr int soup_headers_response = 1;
 inline constexpr int autoplay_allow = 0;
+inline constexpr int print_response_print = 0;
 
 }  // namespace shell::gtk

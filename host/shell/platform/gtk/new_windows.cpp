@@ -1,0 +1,100 @@
+// A page's new windows: the runtime asks for a web view, gets one sharing the opener's web
+// process (so the private origin's scheme answers it too) and shows it once the page inside is
+// ready.
+#include "new_windows.hpp"
+
+#include "browser_keys.hpp"
+
+namespace shell::gtk {
+
+namespace {
+
+// When the page asks for no size of its own.
+constexpr int default_width = 1024;
+constexpr int default_height = 768;
+// The runtime reports a window that named no size at its smallest size; a page that asked for
+// no more than that gets the default size as well.
+constexpr int smallest_size = 100;
+
+struct opened_view {
+  const webkit_api* api;
+  // The opener's window icon, which the new window repeats; may be none.
+  GdkPixbuf* icon;
+};
+
+void free_opened(gpointer data, GClosure*) {
+  auto* opened = static_cast<opened_view*>(data);
+  if (opened->icon != nullptr) g_object_unref(opened->icon);
+  delete opened;
+}
+
+void follow_title(GObject* web_view, GParamSpec*, gpointer window) {
+  gchar* title = nullptr;
+  g_object_get(web_view, "title", &title, nullptr);
+  gtk_window_set_title(GTK_WINDOW(window), title != nullptr ? title : "");
+  g_free(title);
+}
+
+void on_close(GtkWidget* web_view, gpointer) {
+  // Its window goes with it; a page that closes before it was shown has no window yet.
+  GtkWidget* top = gtk_widget_get_toplevel(web_view);
+  gtk_widget_destroy(top != web_view && gtk_widget_is_toplevel(top) ? top : web_view);
+}
+
+void on_ready_to_show(GtkWidget* web_view, gpointer data) {
+  const auto* opened = static_cast<opened_view*>(data);
+  const webkit_api& api = *opened->api;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+
+  int width = default_width, height = default_height;
+  GdkRectangle* geometry = nullptr;
+  g_object_get(api.web_view_get_window_properties(G_OBJECT(web_view)), "geometry", &geometry,
+               nullptr);
+  if (geometry != nullptr) {
+    if (geometry->width > smallest_size && geometry->height > smallest_size) {
+      width = geometry->width;
+      height = geometry->height;
+    }
+    g_boxed_free(GDK_TYPE_RECTANGLE, geometry);
+  }
+  gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+  if (opened->icon != nullptr) gtk_window_set_icon(GTK_WINDOW(window), opened->icon);
+
+  gtk_container_add(GTK_CONTAINER(window), web_view);
+  follow_title(G_OBJECT(web_view), nullptr, window);
+  // Tied to the window: the web view may outlive it while something still holds it.
+  g_signal_connect_object(web_view, "notify::title", G_CALLBACK(follow_title), window,
+                          GConnectFlags(0));
+  attach_browser_keys(api, window, web_view);
+  gtk_widget_show(web_view);
+  gtk_widget_show(window);
+  gtk_widget_grab_focus(web_view);
+}
+
+GtkWidget* on_create(GtkWidget* opener, GObject*, gpointer api_data) {
+  const auto& api = *static_cast<const webkit_api*>(api_data);
+  // The opener's settings and policies, but none of the program's scripts: the program offers
+  // nothing to a page outside its own window.
+  GtkWidget* web_view =
+      GTK_WIDGET(g_object_new(api.web_view_get_type(), "related-view", opener, "settings",
+                              api.web_view_get_settings(G_OBJECT(opener)), "website-policies",
+                              api.web_view_get_website_policies(G_OBJECT(opener)), nullptr));
+
+  GdkPixbuf* icon = nullptr;
+  if (GtkWidget* top = gtk_widget_get_toplevel(opener); GTK_IS_WINDOW(top))
+    icon = gtk_window_get_icon(GTK_WINDOW(top));
+  auto* opened = new opened_view{&api, icon != nullptr ? GDK_PIXBUF(g_object_ref(icon)) : nullptr};
+  g_signal_connect_data(web_view, "ready-to-show", G_CALLBACK(on_ready_to_show), opened,
+                        free_opened, GConnectFlags(0));
+  g_signal_connect(web_view, "close", G_CALLBACK(on_close), nullptr);
+  open_new_windows_on_request(api, web_view);
+  return web_view;
+}
+
+}  // namespace
+
+void open_new_windows_on_request(const webkit_api& api, GtkWidget* web_view) {
+  g_signal_connect(web_view, "create", G_CALLBACK(on_create), const_cast<webkit_api*>(&api));
+}
+
+}  // namespace shell::gtk

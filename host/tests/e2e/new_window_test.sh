@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A page's new windows: window.open and a link with a target open the page again in windows of
+# their own (sized as the page asked, else a default), windows open from those as well, a
+# page's window.close() takes its window away, and closing the main window ends the program
+# with status 0 at once while the others are still open.
+source "$(dirname "$0")/lib.sh"
+program=$1
+title="new window probe"
+
+start_display
+start_window_manager
+new_home
+start_program "$program"
+main=$(wait_window Tervalo)
+
+shot="$WORK/window.png"
+page_shown() {
+  import -window "$1" "$shot" && (($(count_colour "$shot" 200x200+300+20 "#00a000") > 30000))
+}
+# Visible windows with the probe's title, one id a line, sorted.
+opened() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sort || true; }
+opened_count() { opened | grep -c . || true; }
+has_windows() { [ "$(opened_count)" = "$1" ]; }
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# open_by_click <window> <x> <y> <what>: a click there opens one window more, which shows the
+# page; NEW is its id.
+open_by_click() {
+  local before count
+  before=$(opened)
+  count=$(opened_count)
+  click "$1" "$2" "$3"
+  wait_until 20 "$4" has_windows $((count + 1))
+  NEW=$(comm -13 <(echo "$before") <(opened))
+  NEW=${NEW%%$'\n'*}
+  wait_until 30 "the page in $4" page_shown "$NEW"
+}
+
+wait_until 30 "the page to be drawn" page_shown "$main"
+[ "$(opened_count)" = 0 ] || fail "a window was open before any was asked for"
+
+# window.open, with the size the page asks for; the private origin serves the new window too.
+open_by_click "$main" 150 80 "the window.open window"
+second=$NEW
+[ "$(client_size "$second")" = 640x480 ] || fail "window.open gave $(client_size "$second")"
+# From the new window, another one.
+open_by_click "$second" 150 80 "a window opened from a new window"
+third=$NEW
+# A link with a target names no size.
+open_by_click "$main" 150 220 "the link's window"
+[ "$(client_size "$NEW")" = 1024x768 ] || fail "the link's window is $(client_size "$NEW")"
+
+# window.close() in a new window takes the whole window away; the others stay.
+click "$third" 150 360
+wait_until 20 "window.close() to close the nested window" has_windows 2
+grep -qx "$third" <<<"$(opened)" && fail "the closed window is still there"
+program_running || fail "closing a new window ended the program"
+[ "$(window_id Tervalo)" = "$main" ] || fail "the main window went with a new window"
+
+xdotool windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait_program 10
+[ "$STATUS" = 0 ] || fail "closing the main window ended with status $STATUS"
+exit 0
