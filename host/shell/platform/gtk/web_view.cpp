@@ -1,8 +1,6 @@
 // The web view of a window: its environment, settings, scripts and the private origin's scheme,
 // then the first navigation. A script message channel joins in create_web_view, between the
 // scripts and the scheme.
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -59,20 +57,6 @@ void on_web_view_close(GtkWidget* web_view, gpointer) {
 
 void on_web_view_destroyed(GtkWidget*, gpointer slot) { *static_cast<GtkWidget**>(slot) = nullptr; }
 
-#ifdef TERVALO_STARTUP_PROBE
-void on_load_changed(GObject*, int event, gpointer) {
-  static bool reported = false;
-  constexpr int load_finished = 3;
-  if (event != load_finished || reported) return;
-  reported = true;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::printf("first-load-finished %lld\n",
-              static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  std::fflush(stdout);
-}
-#endif
-
 gboolean on_decide_destination(GObject* download, const gchar* suggested, gpointer self) {
   static_cast<gtk_platform*>(self)->choose_download_destination(download, suggested);
   return TRUE;
@@ -121,9 +105,6 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
   g_object_unref(settings);
 
   g_signal_connect(web_view, "close", G_CALLBACK(on_web_view_close), nullptr);
-#ifdef TERVALO_STARTUP_PROBE
-  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
-#endif
 
   for (std::string_view script : setup.scripts) {
     const std::string source(script);
