@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "gtk_platform.hpp"
+#include "rendering.hpp"
 #include "shell/download_name.hpp"
 
 namespace shell::gtk {
@@ -47,6 +48,7 @@ GObject* make_settings(const webkit_api& api, const web_view_attributes& a,
       a.script_enabled, "enable-back-forward-navigation-gestures", FALSE,
       "media-playback-requires-user-gesture", !environment.autoplay_without_gesture, nullptr));
   if (a.user_agent) g_object_set(settings, "user-agent", a.user_agent->c_str(), nullptr);
+  choose_rendering(settings);
   return settings;
 }
 
