@@ -102,7 +102,10 @@ void reap_descendants() {
 bool run_once(bench::screen_watch& watch, const program& p, sample& out) {
   const auto started = clock_type::now();
   const pid_t pid = start(p.command);
-  if (pid < 0) return false;
+  if (pid < 0) {
+    std::fprintf(stderr, "%s cannot be started\n", p.name);
+    return false;
+  }
   std::optional<Window> window;
   std::optional<clock_type::time_point> painted;
   while (!painted && clock_type::now() - started < paint_timeout) {
