@@ -4,9 +4,10 @@ namespace shell::gtk {
 
 namespace {
 
-// Sets an enumeration property by the nick of its value, as the runtime's type system names it,
-// so that the program depends on no number of the runtime's headers. False when the object has
-// no such property or the enumeration no such value.
+// Sets an enumeration property by the nick of its value, as the runtime's type system names it.
+// The numbers behind the nicks differ between builds of the runtime (an older one counts a third
+// policy first), so a number from one header would pick another policy in the next. False when
+// the object has no such property or the enumeration no such value.
 bool set_enum_by_nick(GObject* object, const char* property, const char* nick) {
   GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(object), property);
   if (spec == nullptr || !G_IS_PARAM_SPEC_ENUM(spec)) return false;
