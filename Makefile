@@ -47,7 +47,8 @@ bench-host:
 	cd host && cmake --preset default >/dev/null && cmake --build --preset default && \
 	  ../build/default/bench/asset_bench
 
-# Start-up time and peak memory of the program against a bare web view loading the same page.
+# First paint on the screen and peak memory of the program against a bare web view loading the
+# same page, under an X server of its own.
 bench-startup: build-host
 	host/bench/startup/run.sh $(CURDIR)/build/default $(CURDIR)/src/index.html
 

@@ -1,8 +1,6 @@
 // The web view of a window: its environment, settings, scripts and the private origin's scheme,
 // then the first navigation. A script message channel joins in create_web_view, between the
 // scripts and the scheme.
-#include <cstdio>
-#include <ctime>
 #include <string>
 #include <system_error>
 
@@ -10,6 +8,7 @@
 #include "download_bar.hpp"
 #include "gtk_platform.hpp"
 #include "new_windows.hpp"
+#include "rendering.hpp"
 #include "shell/download_name.hpp"
 
 namespace shell::gtk {
@@ -52,6 +51,7 @@ GObject* make_settings(const webkit_api& api, const web_view_attributes& a,
       a.script_enabled, "enable-back-forward-navigation-gestures", FALSE,
       "media-playback-requires-user-gesture", !environment.autoplay_without_gesture, nullptr));
   if (a.user_agent) g_object_set(settings, "user-agent", a.user_agent->c_str(), nullptr);
+  choose_rendering(settings);
   return settings;
 }
 
@@ -61,20 +61,6 @@ void on_web_view_close(GtkWidget* web_view, gpointer) {
 }
 
 void on_web_view_destroyed(GtkWidget*, gpointer slot) { *static_cast<GtkWidget**>(slot) = nullptr; }
-
-#ifdef TERVALO_STARTUP_PROBE
-void on_load_changed(GObject*, int event, gpointer) {
-  static bool reported = false;
-  constexpr int load_finished = 3;
-  if (event != load_finished || reported) return;
-  reported = true;
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  std::printf("first-load-finished %lld\n",
-              static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
-  std::fflush(stdout);
-}
-#endif
 
 gboolean on_decide_destination(GObject* download, const gchar* suggested, gpointer self) {
   static_cast<gtk_platform*>(self)->choose_download_destination(download, suggested);
@@ -127,10 +113,6 @@ result<void> gtk_platform::create_web_view(window_id id, const web_view_setup& s
 
   attach_browser_keys(api, r->window, web_view);
   open_new_windows_on_request(api, web_view);
-
-#ifdef TERVALO_STARTUP_PROBE
-  g_signal_connect(web_view, "load-changed", G_CALLBACK(on_load_changed), nullptr);
-#endif
 
   for (std::string_view script : setup.scripts) {
     const std::string source(script);
