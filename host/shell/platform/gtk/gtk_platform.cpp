@@ -40,6 +40,8 @@ gtk_platform::gtk_platform() {
                    this);
   g_signal_connect(gtk_settings_get_default(), "notify::gtk-application-prefer-dark-theme",
                    G_CALLBACK(on_theme), this);
+  // Before any window exists: each is made in the desktop's light or dark variant.
+  theme_.emplace();
 }
 
 void gtk_platform::quit_requested() {
