@@ -4,37 +4,53 @@
 
 #include <gio/gio.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "shell/colour_scheme.hpp"
 
 namespace shell::gtk {
 
 class desktop_theme {
  public:
-  // Reads the preference before returning, so that windows made afterwards start out right,
-  // then follows its changes from the main loop.
+  // Starts reading the preference; the main thread goes on meanwhile.
   desktop_theme();
   ~desktop_theme();
   desktop_theme(const desktop_theme&) = delete;
   desktop_theme& operator=(const desktop_theme&) = delete;
 
- private:
-  enum class read_outcome { answered, not_there, unknown_method, too_slow };
+  // Before a window is made: waits a short while for the first reading, then applies what is
+  // known, so that the window starts out in the desktop's variant.
+  void settle();
 
-  read_outcome read_portal_now(const char* method);
-  void read_portal_later(const char* method);
+ private:
+  enum class origin { pending, portal, no_portal };
+
+  // On a thread of its own: the bus connection and the portal's first answer can take long.
+  void read_portal();
+  void publish(origin from, colour_scheme scheme);
+  // On the main thread: applies the latest reading.
+  void apply_latest();
   void follow_setting();
-  read_outcome take_reply(GVariant* reply, GError* error);
 
   static void on_portal_changed(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                 const gchar*, GVariant* parameters, gpointer self);
-  static void on_late_reply(GObject* bus, GAsyncResult* result, gpointer self);
+  static gboolean on_published(gpointer self);
   static void on_setting_changed(GSettings* settings, const gchar* key, gpointer self);
 
-  GDBusConnection* bus_ = nullptr;
-  guint subscription_ = 0;
+  std::mutex lock_;
+  std::condition_variable known_;
+  origin source_ = origin::pending;
+  colour_scheme scheme_ = colour_scheme::no_preference;
+
+  GMainContext* reader_context_ = nullptr;
+  GMainLoop* reader_loop_ = nullptr;
+  GCancellable* cancel_ = nullptr;
+  std::thread reader_;
+  // Main thread only.
+  bool setting_tried_ = false;
   GSettings* setting_ = nullptr;
-  // The call whose answer on_late_reply waits for.
-  const char* late_method_ = nullptr;
 };
 
 // Makes GTK's windows and the web views dark or light; nothing changes when it already is.

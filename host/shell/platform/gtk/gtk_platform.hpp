@@ -89,7 +89,7 @@ class gtk_platform final : public platform {
   std::unique_ptr<script_channel> channel_;
   bool dispatching_ = false;
 
-  // After the theme signals above are connected, so the first reading already reaches them.
+  // Settled before each window is made, so that it starts out in the desktop's variant.
   std::optional<desktop_theme> theme_;
 };
 
