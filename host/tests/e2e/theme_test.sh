@@ -25,15 +25,61 @@ settled_shot() {
   fail "the window did not settle"
 }
 
-# The page looks the same in both: text edges may be drawn again a shade apart, but no area
-# changes its colour (a dark form control or page would change thousands of pixels).
+# The page looks the same in both. Text and chart edges may be drawn again a shade apart, so
+# differences one or two pixels thin are let through; an area that changes its colour (a dark
+# form control or page) is not.
+changed_area() {
+  convert "$1" "$2" -compose difference -composite -colorspace gray -threshold 10% \
+    -morphology Erode Square:1 -format '%[fx:round(mean*w*h)]' info:
+}
+
 same_page() {
-  local differing
-  differing=$(compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true)
-  ((${differing%.*} < 50)) || {
+  local area
+  area=$(changed_area "$1" "$2")
+  ((area == 0)) || {
     [ -n "${THEME_KEEP:-}" ] && cp "$1" "$2" "$THEME_KEEP"/
-    fail "$3: $differing pixels differ"
+    fail "$3: an area of $area pixels changed"
   }
+}
+
+# Client-area positions on the page: "Učitaj primer" and the six step buttons.
+EXAMPLE_BUTTON="375 584"
+STEP_BUTTONS=(79 220 415 585 705 826)
+STEP_ROW=149
+
+# The pointer rests on the target before the click, and leaves the page's controls after it.
+click_at() {
+  xdotool mousemove --window "$1" $2
+  sleep 0.2
+  xdotool click 1 mousemove --window "$1" 1170 810
+}
+
+# The example opens at its results: the first place's green card is on screen.
+example_loaded() {
+  click_at "$1" "$EXAMPLE_BUTTON"
+  sleep 0.5
+  import -window "$1" "$WORK/example.png" &&
+    (($(count_colour "$WORK/example.png" 340x70+55+275 "#E1F5EE") > 10000))
+}
+
+# The step's button in the navigation is the one filled with the accent colour.
+step_shown() {
+  import -window "$1" "$WORK/step.png" &&
+    (($(count_colour "$WORK/step.png" "40x16+$(($2 - 20))+$((STEP_ROW - 8))" "#534AB7") > 300))
+}
+
+# shoot_steps <window> <prefix>: a settled screenshot of every step of the loaded example.
+shoot_steps() {
+  local window=$1 prefix=$2 step=0 x
+  for x in "${STEP_BUTTONS[@]}"; do
+    for _ in 1 2 3 4 5; do
+      click_at "$window" "$x $STEP_ROW"
+      step_shown "$window" "$x" && break
+    done
+    step_shown "$window" "$x" || fail "step $((step + 1)) did not open"
+    settled_shot "$window" "$WORK/$prefix-$step.png"
+    step=$((step + 1))
+  done
 }
 
 # start_portal <value> [--without-read-one]: a portal of the test's own, fed through a pipe.
@@ -84,6 +130,17 @@ portal_says 1
 wait_until 10 "the dark hint to come back" dark_hint "$window"
 settled_shot "$window" "$WORK/dark-again.png"
 same_page "$WORK/dark.png" "$WORK/dark-again.png" "the page changed with the dark preference"
+# Every step of the example model, with each kind of form control and chart the page draws.
+# The first click on the page only gives it the pointer's focus; it lands on bare background.
+click_at "$window" "1170 810"
+wait_until 20 "the example model" example_loaded "$window"
+shoot_steps "$window" dark-step
+portal_says 2
+wait_until 10 "the dark hint to go" light "$window"
+shoot_steps "$window" light-step
+for step in 0 1 2 3 4 5; do
+  same_page "$WORK/dark-step-$step.png" "$WORK/light-step-$step.png" "step $((step + 1)) changed"
+done
 stop_program
 stop_portal
 

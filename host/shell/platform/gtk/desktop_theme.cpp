@@ -26,8 +26,8 @@ constexpr const char* interface_schema = "org.gnome.desktop.interface";
 // longer: the window does not wait for it, and turns when the answer comes.
 constexpr std::chrono::milliseconds first_window_wait{250};
 
-// Without a session bus of the desktop's there is no portal to ask, and connecting would start
-// a bus of its own just for the question.
+// Without a session bus of the desktop's there is no desktop to follow: no portal to ask, and
+// connecting, or watching the desktop interface setting, would start a bus of its own.
 bool has_session_bus() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
   if (address != nullptr && *address != '\0') return true;
@@ -63,7 +63,7 @@ void apply_colour_scheme(colour_scheme scheme) {
 
 desktop_theme::desktop_theme() {
   if (!has_session_bus()) {
-    source_ = origin::no_portal;
+    source_ = origin::no_desktop;
     return;
   }
   reader_context_ = g_main_context_new();

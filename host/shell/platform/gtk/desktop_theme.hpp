@@ -25,7 +25,8 @@ class desktop_theme {
   void settle();
 
  private:
-  enum class origin { pending, portal, no_portal };
+  // Where the latest reading came from; without a desktop session GTK's own default stays.
+  enum class origin { pending, portal, no_portal, no_desktop };
 
   // On a thread of its own: the bus connection and the portal's first answer can take long.
   void read_portal();
