@@ -106,3 +106,19 @@ stop_program() {
   kill "$PROGRAM_PID"
   wait_program
 }
+
+# run_with_portal <program> <portal arguments...>: a fresh home with a portal of its own, then
+# the program; window is its window.
+run_with_portal() {
+  local program=$1
+  shift
+  new_home
+  start_portal "$@"
+  start_program "$program"
+  window=$(wait_window Tervalo)
+}
+
+end_run() {
+  stop_program
+  stop_portal
+}

@@ -8,10 +8,7 @@ program=$1 fake_portal=$2
 start_display
 start_window_manager
 
-new_home
-start_portal 1
-start_program "$program"
-window=$(wait_window Tervalo)
+run_with_portal "$program" 1
 wait_until 60 "the page to be drawn" workbench_drawn "$window"
 dark_hint "$window" || fail "the window was not made dark"
 settled_shot "$window" "$WORK/dark.png"
@@ -34,14 +31,10 @@ shoot_steps "$window" light-step
 for step in 0 1 2 3 4 5; do
   same_page "$WORK/dark-step-$step.png" "$WORK/light-step-$step.png" "step $((step + 1)) changed"
 done
-stop_program
-stop_portal
+end_run
 
 # A window that starts light shows the page as the one that started dark.
-new_home
-start_portal 0
-start_program "$program"
-window=$(wait_window Tervalo)
+run_with_portal "$program" 0
 wait_until 60 "the page to be drawn" workbench_drawn "$window"
 light "$window" || fail "no preference made the window dark"
 settled_shot "$window" "$WORK/light-start.png"

@@ -11,44 +11,29 @@ start_window_manager
 
 # Dark at start, from the one-value read: the window is dark as soon as it is there; then
 # changes while it runs, both ways.
-new_home
-start_portal 1
-start_program "$program"
-window=$(wait_window Tervalo)
+run_with_portal "$program" 1
 dark_hint "$window" || fail "the window was not made dark: $(xprop -id "$window" _GTK_THEME_VARIANT)"
 portal_says 2
 wait_until 10 "the dark hint to go" light "$window"
 portal_says 1
 wait_until 10 "the dark hint to come back" dark_hint "$window"
-stop_program
-stop_portal
+end_run
 
 # No preference is light; a later wish for dark still arrives.
-new_home
-start_portal 0
-start_program "$program"
-window=$(wait_window Tervalo)
+run_with_portal "$program" 0
 wait_until 60 "the page to be drawn" workbench_drawn "$window"
 light "$window" || fail "no preference made the window dark"
 portal_says 1
 wait_until 10 "the dark hint" dark_hint "$window"
-stop_program
-stop_portal
+end_run
 
 # A portal with only the older read call.
-new_home
-start_portal 1 --without-read-one
-start_program "$program"
-window=$(wait_window Tervalo)
+run_with_portal "$program" 1 --without-read-one
 dark_hint "$window" || fail "the older read call's dark was not applied"
-stop_program
-stop_portal
+end_run
 
 # The web view's preferred colour scheme follows too: the probe page turns from blue to green.
-new_home
-start_portal 1
-start_program "$probe"
-window=$(wait_window Tervalo)
+run_with_portal "$probe" 1
 shows() {
   import -window "$window" "$WORK/probe.png" &&
     (($(count_colour "$WORK/probe.png" 200x200+490+310 "$1") > 30000))
@@ -56,8 +41,7 @@ shows() {
 wait_until 20 "the probe page's dark colour" shows "#0000c0"
 portal_says 2
 wait_until 10 "the probe page's light colour" shows "#00a000"
-stop_program
-stop_portal
+end_run
 
 # No portal: the desktop interface setting decides, at start and while the program runs.
 new_home
