@@ -21,9 +21,9 @@ constexpr const char* appearance = "org.freedesktop.appearance";
 constexpr const char* scheme_key = "color-scheme";
 constexpr const char* interface_schema = "org.gnome.desktop.interface";
 
-// A running portal answers within milliseconds of the connection, which itself may have to wait
-// until the runtime's libraries are loaded. A portal that the bus is still starting may take
-// longer: the window does not wait for it, and turns when the answer comes.
+// A running portal answers within milliseconds, long before the first window is made. One that
+// the bus is still starting may take seconds: the window waits no longer than this for it, and
+// turns when the answer comes.
 constexpr std::chrono::milliseconds first_window_wait{250};
 
 // Without a session bus of the desktop's there is no desktop to follow: no portal to ask, and
@@ -48,8 +48,7 @@ gboolean on_cancelled(GCancellable*, gpointer loop) {
   return G_SOURCE_REMOVE;
 }
 
-}  // namespace
-
+// Makes GTK's windows and the web views dark or light.
 void apply_colour_scheme(colour_scheme scheme) {
   GtkSettings* settings = gtk_settings_get_default();
   if (settings == nullptr) return;
@@ -60,6 +59,8 @@ void apply_colour_scheme(colour_scheme scheme) {
   if ((now != FALSE) != (dark != FALSE))
     g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
 }
+
+}  // namespace
 
 desktop_theme::desktop_theme() {
   if (!has_session_bus()) {

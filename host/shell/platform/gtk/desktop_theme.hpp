@@ -54,7 +54,4 @@ class desktop_theme {
   GSettings* setting_ = nullptr;
 };
 
-// Makes GTK's windows and the web views dark or light; nothing changes when it already is.
-void apply_colour_scheme(colour_scheme scheme);
-
 }  // namespace shell::gtk
