@@ -39,6 +39,9 @@ void* context_thread_main(void* raw) {
     start->value.emplace(start->build(std::move(start->table)));
   } catch (const fatal_failure&) {
     // The boundary: the failure was reported where it happened; the empty value marks it.
+  } catch (...) {
+    // Left to the thread's end, it would abort the whole process without a word.
+    report_escaped_exception();
   }
   return nullptr;
 }

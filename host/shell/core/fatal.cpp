@@ -46,11 +46,25 @@ void fail(std::string_view message, shell::source_location where) {
   throw fatal_failure{};
 }
 
+void report_escaped_exception(shell::source_location where) {
+  std::string message = "an exception of no standard kind";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+  }
+  write_failure_report(message, where);
+}
+
 int run_main(void (*body)()) {
   set_thread_report_name("main");
   try {
     body();
   } catch (const fatal_failure&) {
+    return failure_exit_status;
+  } catch (...) {
+    report_escaped_exception();
     return failure_exit_status;
   }
   return 0;

@@ -34,8 +34,13 @@ void write_failure_report(std::string_view message, const shell::source_location
 [[noreturn]] void fail(std::string_view message,
                        shell::source_location where = shell::source_location::current());
 
-// The boundary of the main thread: names it "main" and runs body; a fatal failure that unwinds out
-// of body has released what body held and gives failure_exit_status, otherwise 0.
+// For a thread's boundary, inside a catch handler: reports the exception being handled, which is
+// not the shell's own kind and so has not been reported yet, with its what() as the message.
+void report_escaped_exception(shell::source_location where = shell::source_location::current());
+
+// The boundary of the main thread: names it "main" and runs body; any exception that unwinds out
+// of body has released what body held and gives failure_exit_status (reported first unless it is
+// the shell's own kind), otherwise 0.
 int run_main(void (*body)());
 
 }  // namespace shell

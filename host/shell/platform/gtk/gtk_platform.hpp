@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "desktop_theme.hpp"
 #include "platform/platform.hpp"
 #include "script_channel.hpp"
 #include "webkit_api.hpp"
@@ -87,6 +88,9 @@ class gtk_platform final : public platform {
   bool quit_ = false;
   std::unique_ptr<script_channel> channel_;
   bool dispatching_ = false;
+
+  // Settled before each window is made, so that it starts out in the desktop's variant.
+  std::optional<desktop_theme> theme_;
 };
 
 }  // namespace shell::gtk
