@@ -1,3 +1,4 @@
+// Reads the screen of an X server for the start-up benchmark.
 #include "screen_watch.hpp"
 
 #include <X11/Xatom.h>

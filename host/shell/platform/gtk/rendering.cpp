@@ -1,3 +1,4 @@
+// How the web view draws the page.
 #include "rendering.hpp"
 
 namespace shell::gtk {
@@ -9,9 +10,9 @@ namespace {
 // policy first), so a number from one header would pick another policy in the next. False when
 // the object has no such property or the enumeration no such value.
 bool set_enum_by_nick(GObject* object, const char* property, const char* nick) {
-  GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(object), property);
-  if (spec == nullptr || !G_IS_PARAM_SPEC_ENUM(spec)) return false;
-  const GEnumValue* value = g_enum_get_value_by_nick(G_PARAM_SPEC_ENUM(spec)->enum_class, nick);
+  GParamSpec* param = g_object_class_find_property(G_OBJECT_GET_CLASS(object), property);
+  if (param == nullptr || !G_IS_PARAM_SPEC_ENUM(param)) return false;
+  const GEnumValue* value = g_enum_get_value_by_nick(G_PARAM_SPEC_ENUM(param)->enum_class, nick);
   if (value == nullptr) return false;
   g_object_set(object, property, value->value, nullptr);
   return true;
