@@ -21,7 +21,9 @@ page_shown() {
 opened() { xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | sort || true; }
 opened_count() { opened | grep -c . || true; }
 has_windows() { [ "$(opened_count)" = "$1" ]; }
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# Raised and focused first: the windows overlap, and a click on a window without the focus may
+# only give it the focus.
+click() { xdotool windowactivate --sync "$1" mousemove --window "$1" "$2" "$3" click 1; }
 # open_by_click <window> <x> <y> <what>: a click there opens one window more, which shows the
 # page; NEW is its id.
 open_by_click() {

@@ -4,6 +4,7 @@
 #include "new_windows.hpp"
 
 #include "browser_keys.hpp"
+#include "rendering.hpp"
 
 namespace shell::gtk {
 
@@ -42,6 +43,11 @@ void on_close(GtkWidget* web_view, gpointer) {
 }
 
 void on_ready_to_show(GtkWidget* web_view, gpointer data) {
+  // Already shown: the runtime may say it more than once.
+  if (GtkWidget* shown = gtk_widget_get_parent(web_view)) {
+    gtk_window_present(GTK_WINDOW(gtk_widget_get_toplevel(shown)));
+    return;
+  }
   const auto* opened = static_cast<opened_view*>(data);
   const webkit_api& api = *opened->api;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -71,14 +77,40 @@ void on_ready_to_show(GtkWidget* web_view, gpointer data) {
   gtk_widget_grab_focus(web_view);
 }
 
+// The opener's settings where they differ from the runtime's defaults, but the rendering left to
+// the runtime: a page opened without an opener (a link with a target) runs in a web process of
+// its own, and with CPU drawing forced there this runtime never shows it.
+GObject* settings_for_new_window(const webkit_api& api, GObject* opener) {
+  GObject* settings = G_OBJECT(g_object_new(api.settings_get_type(), nullptr));
+  guint count = 0;
+  GParamSpec** params = g_object_class_list_properties(G_OBJECT_GET_CLASS(opener), &count);
+  for (guint i = 0; i < count; ++i) {
+    GParamSpec* param = params[i];
+    // Retired options are skipped: even reading one makes the runtime warn.
+    const bool copyable = (param->flags & G_PARAM_READWRITE) == G_PARAM_READWRITE &&
+                          (param->flags & (G_PARAM_CONSTRUCT_ONLY | G_PARAM_DEPRECATED)) == 0;
+    if (!copyable || g_strcmp0(param->name, rendering_setting) == 0) continue;
+    GValue value = G_VALUE_INIT;
+    g_value_init(&value, param->value_type);
+    g_object_get_property(opener, param->name, &value);
+    // Only what was chosen; the rest stays as the runtime made it.
+    if (!g_param_value_defaults(param, &value))
+      g_object_set_property(settings, param->name, &value);
+    g_value_unset(&value);
+  }
+  g_free(params);
+  return settings;
+}
+
 GtkWidget* on_create(GtkWidget* opener, GObject*, gpointer api_data) {
   const auto& api = *static_cast<const webkit_api*>(api_data);
   // The opener's settings and policies, but none of the program's scripts: the program offers
   // nothing to a page outside its own window.
-  GtkWidget* web_view =
-      GTK_WIDGET(g_object_new(api.web_view_get_type(), "related-view", opener, "settings",
-                              api.web_view_get_settings(G_OBJECT(opener)), "website-policies",
-                              api.web_view_get_website_policies(G_OBJECT(opener)), nullptr));
+  GObject* settings = settings_for_new_window(api, api.web_view_get_settings(G_OBJECT(opener)));
+  GtkWidget* web_view = GTK_WIDGET(g_object_new(
+      api.web_view_get_type(), "related-view", opener, "settings", settings, "website-policies",
+      api.web_view_get_website_policies(G_OBJECT(opener)), nullptr));
+  g_object_unref(settings);
 
   GdkPixbuf* icon = nullptr;
   if (GtkWidget* top = gtk_widget_get_toplevel(opener); GTK_IS_WINDOW(top))

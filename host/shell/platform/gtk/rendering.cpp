@@ -26,7 +26,7 @@ void choose_rendering(GObject* settings) {
   // renderer, which on a display without a GPU render node (virtual machines, remote sessions)
   // takes longer than the whole load of the page. A runtime without the setting keeps its own
   // rendering: the same page, only later on the screen.
-  set_enum_by_nick(settings, "hardware-acceleration-policy", "never");
+  set_enum_by_nick(settings, rendering_setting, "never");
 }
 
 }  // namespace shell::gtk
