@@ -9,13 +9,10 @@ page_has "$page" "Sačuvaj model" || skip "the embedded page cannot save a model
 
 start_display
 new_home
-downloads="$HOME/Preuzimanja"
-mkdir -p "$HOME/.config"
-echo 'XDG_DOWNLOAD_DIR="$HOME/Preuzimanja"' >"$HOME/.config/user-dirs.dirs"
+use_download_folder
 start_program "$program"
 window=$(wait_window Tervalo)
 
-empty=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal": "",\n  "crits": [],\n  "alts": [],\n  "edges": {}\n}')
 # The runtime hands a click and the key presses around it to the page by separate ways, so a
 # click can overtake keys still on their way, and keys a click: the goal field is clicked and
 # shows its focus before anything is typed, and the typing and the Tab presses to "Sačuvaj
@@ -31,7 +28,7 @@ type_goal_and_save() {
   xdotool type --delay 80 "$1"
   xdotool key --delay 80 Tab Tab Tab Tab Tab Return
   wait_download "$downloads/$1.json"
-  [ "$(cat "$downloads/$1.json")" = "${empty/'"goal": ""'/'"goal": "'$1'"'}" ] ||
+  [ "$(cat "$downloads/$1.json")" = "${empty_model/'"goal": ""'/'"goal": "'$1'"'}" ] ||
     fail "saved $1.json differs: $(cat "$downloads/$1.json")"
 }
 
@@ -61,7 +58,7 @@ wait_until 30 "Ctrl+R in Cyrillic to start the page again" same_as "$WORK/start.
 setxkbmap -layout us
 click_at 112 584
 wait_download "$downloads/mcda-edge-scales.json"
-[ "$(cat "$downloads/mcda-edge-scales.json")" = "$empty" ] ||
+[ "$(cat "$downloads/mcda-edge-scales.json")" = "$empty_model" ] ||
   fail "the model after the reloads is not empty: $(cat "$downloads/mcda-edge-scales.json")"
 
 program_running || fail "the program ended"

@@ -161,3 +161,13 @@ workbench_drawn() {
 
 # The text of the page the program under test embeds.
 page_has() { grep -qF -- "$2" "$1"; }
+
+# A download folder of the home's own, as the desktop's user folders name it: sets downloads.
+use_download_folder() {
+  downloads="$HOME/Preuzimanja"
+  mkdir -p "$HOME/.config"
+  echo 'XDG_DOWNLOAD_DIR="$HOME/Preuzimanja"' >"$HOME/.config/user-dirs.dirs"
+}
+
+# The page's empty model as "Sačuvaj model" saves it.
+empty_model=$(printf '{\n  "version": 1,\n  "method": "edge-scale-mcda",\n  "goal": "",\n  "crits": [],\n  "alts": [],\n  "edges": {}\n}')
