@@ -4,22 +4,18 @@
 #include <algorithm>
 #include <utility>
 
+#include "shell/path_text.hpp"
+
 namespace shell {
 
 namespace {
 
 std::string quoted(std::string_view name) { return "\u201c" + std::string(name) + "\u201d"; }
 
-// The runtime hands over an absolute path; its last part is the name the user looks for.
-std::string_view file_name(std::string_view file) {
-  const auto slash = file.rfind('/');
-  return slash == std::string_view::npos ? file : file.substr(slash + 1);
-}
-
+// The runtime hands over an absolute path; a bare name says nothing of its folder.
 std::optional<std::string> folder_of(std::string_view file) {
-  const auto slash = file.rfind('/');
-  if (slash == std::string_view::npos) return std::nullopt;
-  return std::string(slash == 0 ? file.substr(0, 1) : file.substr(0, slash));
+  if (file.find('/') == std::string_view::npos) return std::nullopt;
+  return parent_path(file);
 }
 
 std::string with_reason(std::string text, std::string_view reason) {
