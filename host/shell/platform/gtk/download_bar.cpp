@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shell/download_notices.hpp"
+#include "shell/path_text.hpp"
 
 namespace shell::gtk {
 
@@ -34,11 +35,8 @@ std::string displayed_path(const gchar* uri) {
 // The runtime reports a file it could not create as a cancelled load, which tells the user
 // nothing; a folder that cannot be written to is the reason then, in the system's words.
 std::string failure_reason(const GError* error, const std::string& file) {
-  const auto slash = file.rfind('/');
-  if (slash != std::string::npos) {
-    const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
-    if (access(folder.c_str(), W_OK) != 0) return g_strerror(errno);
-  }
+  if (file.find('/') != std::string::npos && access(parent_path(file).c_str(), W_OK) != 0)
+    return g_strerror(errno);
   return error != nullptr ? error->message : "";
 }
 
