@@ -32,8 +32,6 @@ int logical(double value) { return static_cast<int>(std::lround(value)); }
 }  // namespace
 
 gtk_platform::gtk_platform() {
-  // First, so that the desktop's preference is on its way while GTK and the runtime load.
-  theme_.emplace();
   if (!gtk_init_check(nullptr, nullptr)) fail("cannot open the display");
   // The platform's counterpart of the quit message: the loop ends at once and the process exits 0.
   g_unix_signal_add(SIGTERM, on_quit_signal, this);
@@ -126,7 +124,7 @@ gtk_platform::window_record* gtk_platform::find(window_id id) {
 
 result<window_id> gtk_platform::create_native_window(const window_attributes& a,
                                                      const checked_icon& icon) {
-  theme_->settle();
+  theme_.settle();
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   if (window == nullptr) return make_error("failed to create window");
   auto record = std::make_unique<window_record>();

@@ -89,8 +89,9 @@ class gtk_platform final : public platform {
   std::unique_ptr<script_channel> channel_;
   bool dispatching_ = false;
 
-  // Settled before each window is made, so that it starts out in the desktop's variant.
-  std::optional<desktop_theme> theme_;
+  // Settled before each window is made, so that it starts out in the desktop's variant. Made
+  // before the constructor's body, so the preference is on its way while GTK and the runtime load.
+  desktop_theme theme_;
 };
 
 }  // namespace shell::gtk
