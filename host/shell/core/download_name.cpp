@@ -1,6 +1,10 @@
 // Picks the file a download is written to.
 #include "shell/download_name.hpp"
 
+#include <algorithm>
+
+#include "shell/text.hpp"
+
 namespace shell {
 
 std::string safe_download_name(std::string_view suggested) {
@@ -12,6 +16,13 @@ std::string safe_download_name(std::string_view suggested) {
     if (static_cast<unsigned char>(c) >= 0x20) name += c;
   if (name.empty() || name == "." || name == "..") return "download";
   return name;
+}
+
+std::filesystem::path writable_download_folder(const std::vector<std::filesystem::path>& folders) {
+  const auto it = std::find_if(folders.begin(), folders.end(),
+                               [](const auto& folder) { return is_valid_utf8(folder.native()); });
+  if (it != folders.end()) return *it;
+  return folders.empty() ? std::filesystem::path() : folders.front();
 }
 
 std::filesystem::path free_download_path(

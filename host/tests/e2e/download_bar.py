@@ -4,6 +4,8 @@ screen reader would.
 
   download_bar.py <pid> text            prints the bar's line
   download_bar.py <pid> press <button>  presses the bar's button of that name
+  download_bar.py <pid> where text      prints "x y", a point of the screen on the bar's line
+  download_bar.py <pid> where <button>  prints "x y", the middle of that button on the screen
 
 Exit status: 0 done, 3 the program's window shows no bar, 1 the program is not reachable (yet).
 """
@@ -53,6 +55,24 @@ def nodes(node, role):
         yield from nodes(child, role)
 
 
+def middle(node):
+    box = node.get_extents(Atspi.CoordType.SCREEN)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def on_text(label):
+    """Inside the third character of the line: on the text itself, not the label's empty end."""
+    box = label.get_character_extents(2, Atspi.CoordType.SCREEN)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def button(bar, name):
+    for node in nodes(bar, Atspi.Role.PUSH_BUTTON):
+        if node.get_name() == name:
+            return node
+    return None
+
+
 def main():
     pid, command = int(sys.argv[1]), sys.argv[2]
     try:
@@ -66,11 +86,22 @@ def main():
             print("\n".join(label.get_name() for label in nodes(bar, Atspi.Role.LABEL)))
             return 0
         if command == "press":
-            for button in nodes(bar, Atspi.Role.PUSH_BUTTON):
-                if button.get_name() == sys.argv[3]:
-                    button.do_action(0)
-                    return 0
-            return 3
+            found = button(bar, sys.argv[3])
+            if found is None:
+                return 3
+            found.do_action(0)
+            return 0
+        if command == "where":
+            if sys.argv[3] == "text":
+                found = next(nodes(bar, Atspi.Role.LABEL), None)
+                point = on_text(found) if found is not None else None
+            else:
+                found = button(bar, sys.argv[3])
+                point = middle(found) if found is not None else None
+            if point is None:
+                return 3
+            print(*point)
+            return 0
     except GLib.Error as error:
         print(error, file=sys.stderr)
         return 1

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Saving the empty model from the keyboard: a bar over the bottom of the page names the file as
 # it was written and its folder, opens the folder with the desktop's handler, and goes away with
-# its close button or by itself, leaving the page as it was. A save into a folder that cannot
-# exist says that it failed and why. The bar is read through the accessibility tree.
-#   download_bar_test.sh <program> <page> saved|failed
+# its close button or by itself, leaving the page as it was; it stays while the pointer rests on
+# it. A save into a folder that cannot exist says that it failed and why; one into a folder whose
+# name is not UTF-8 lands where the bar says. The bar is read through the accessibility tree.
+#   download_bar_test.sh <program> <page> saved|failed|odd_folder
+#   download_bar_test.sh <program> <page> held text|<button>
 source "$(dirname "$0")/lib.sh"
-program=$1 page=$2 mode=$3
+program=$1 page=$2 mode=$3 part=${4:-}
 
 page_has "$page" "Sačuvaj model" || skip "the embedded page cannot save a model yet"
 
@@ -27,6 +29,7 @@ bar_hidden() {
 wait_bar_says() {
   wait_until 60 "the bar to say \"$1\" (it says \"$(bar text 2>/dev/null || true)\")" bar_says "$1"
 }
+bar_begins() { [[ "$(bar text)" == "$1"* ]]; }
 
 shot() { import -window "$window" "$1"; }
 same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = 0 ]; }
@@ -56,15 +59,19 @@ start_on_save_button() {
   xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab
 }
 
-saved() {
-  local downloads="$WORK/home1/Preuzimanja"
-  home_with_bridge "$downloads"
-  # The desktop's handler for folders, as a file manager would be: it notes what it was asked.
+# The desktop's handler for folders, as a file manager would be: it notes what it was asked.
+folder_handler() {
   mkdir -p "$HOME/.local/share/applications"
   printf '%s\n' '[Desktop Entry]' 'Type=Application' 'Name=Folder probe' \
     "Exec=/bin/sh -c 'printf %%s \"\$1\" >\"$HOME/opened\"' sh %f" 'MimeType=inode/directory;' \
     >"$HOME/.local/share/applications/folder-probe.desktop"
   printf '[Default Applications]\ninode/directory=folder-probe.desktop\n' >"$HOME/.config/mimeapps.list"
+}
+
+saved() {
+  local downloads="$WORK/home1/Preuzimanja"
+  home_with_bridge "$downloads"
+  folder_handler
 
   start_on_save_button
   wait_until 30 "the page to settle" settled
@@ -106,11 +113,60 @@ failed() {
   wait_bar_says "Could not save “mcda-edge-scales.json” in $HOME/plain-file/Preuzimanja: Not a directory"
 }
 
+# The pointer resting on the bar, on its text or on a button, keeps it well past its own time; once
+# the pointer leaves, the bar goes.
+held() {
+  local downloads="$WORK/home1/Preuzimanja" point
+  home_with_bridge "$downloads"
+  start_on_save_button
+  xdotool mousemove --window "$window" 900 30
+  xdotool key Return
+  wait_bar_says "Saved “mcda-edge-scales.json” in $downloads"
+  point=$(bar where "$part") || fail "the bar has no \"$part\" to rest the pointer on"
+  # shellcheck disable=SC2086 # "x y"
+  xdotool mousemove $point
+  sleep 12
+  bar_says "Saved “mcda-edge-scales.json” in $downloads" ||
+    fail "the bar went while the pointer rested on its $part"
+  xdotool mousemove --window "$window" 900 30
+  wait_until 30 "the bar to close once the pointer left" bar_hidden
+}
+
+# The download folder was made under a Latin-1 locale: its name holds the byte 0xE9, which is not
+# UTF-8. The model lands where the bar says: that folder (shown with its name repaired), or the
+# home folder where the web view cannot write into it; "Open folder" opens the real folder.
+odd_folder() {
+  local odd="$WORK/home1/Preuzimanja-"$'\xe9' said shown file
+  home_with_bridge "$odd"
+  mkdir -p "$odd"
+  folder_handler
+  start_on_save_button
+  xdotool key Return
+  wait_until 60 "the bar to say where the model went (it says \"$(bar text 2>/dev/null || true)\")" \
+    bar_begins "Saved “mcda-edge-scales.json” in "
+  said=$(bar text)
+  shown=${said#Saved “mcda-edge-scales.json” in }
+  case $shown in
+    "$HOME") file="$HOME/mcda-edge-scales.json" ;;
+    "$HOME/Preuzimanja-"$'\xef\xbf\xbd') file="$odd/mcda-edge-scales.json" ;;
+    *) fail "the bar says \"$said\"" ;;
+  esac
+  wait_download "$file"
+  [ "$(cat "$file")" = "$empty_model" ] || fail "saved text differs: $(cat "$file")"
+  [ "$(find "$HOME" -name 'mcda-edge-scales*' | wc -l)" = 1 ] ||
+    fail "more than one model saved: $(find "$HOME" -name 'mcda-edge-scales*')"
+  bar press "Open folder" || fail "the bar offers no \"Open folder\""
+  wait_until 30 "the folder handler" test -s "$HOME/opened"
+  [ "$(cat "$HOME/opened")" = "$(dirname "$file")" ] || fail "the handler got $(cat "$HOME/opened")"
+}
+
 start_display
 start_window_manager
 case $mode in
   saved) saved ;;
   failed) failed ;;
+  held) held ;;
+  odd_folder) odd_folder ;;
   *) fail "unknown mode $mode" ;;
 esac
 exit 0

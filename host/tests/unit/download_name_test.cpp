@@ -40,5 +40,26 @@ TEST(DownloadName, AFreeNameNumberedAsBrowsersDo) {
   }
 }
 
+TEST(DownloadName, AFolderTheWebViewCanWriteInto) {
+  // Made under a Latin-1 locale: the byte 0xE9 alone, not UTF-8.
+  const std::filesystem::path odd = "/home/u/Preuzimanja-\xe9";
+  const std::filesystem::path downloads = "/home/u/Preuzimanja-\u00e9";
+  const std::filesystem::path home = "/home/u";
+  const std::filesystem::path odd_home = "/home/\xe9";
+  struct folder_case {
+    const char* name;
+    std::vector<std::filesystem::path> folders;
+    std::filesystem::path chosen;
+  };
+  const folder_case cases[] = {
+      {"the download folder", {downloads, home}, downloads},
+      {"its name not UTF-8: the home folder", {odd, home}, home},
+      {"neither will do: the download folder still", {odd, odd_home}, odd},
+      {"no download folder", {home}, home},
+  };
+  for (const folder_case& c : cases)
+    EXPECT_EQ(writable_download_folder(c.folders), c.chosen) << c.name;
+}
+
 }  // namespace
 }  // namespace shell

@@ -11,7 +11,18 @@ namespace {
 using std::chrono::seconds;
 using clock = download_notices::clock;
 
-enum class step_kind { start, destination, finish, fail, not_opened, over, off, close, expire };
+enum class step_kind {
+  start,
+  alive,
+  destination,
+  finish,
+  fail,
+  not_opened,
+  over,
+  off,
+  close,
+  expire
+};
 
 struct step {
   step_kind kind;
@@ -19,13 +30,15 @@ struct step {
   const char* text = "";    // the file, the reason, or the folder not opened
   const char* reason = "";  // why the folder did not open
   int at = 0;               // seconds from the first step
+  const char* real = "";    // the file's real path, when its bytes differ from the text shown
 };
 
 struct notice_case {
   const char* name;
   std::vector<step> steps;
   std::optional<download_notice> shown;
-  std::optional<int> deadline;  // seconds from the first step
+  std::optional<int> deadline;                               // seconds from the first step
+  std::vector<download_notices::download_id> given_up = {};  // what expire stopped
 };
 
 constexpr auto running = download_phase::running;
@@ -34,6 +47,11 @@ constexpr auto failed = download_phase::failed;
 constexpr const char* file = "/home/u/Downloads/mcda-edge-scales.json";
 constexpr const char* second = "/home/u/Downloads/mcda-edge-scales (1).json";
 constexpr const char* folder = "/home/u/Downloads";
+// A folder made under a Latin-1 locale: its name is not UTF-8, and is shown repaired.
+constexpr const char* odd_file = "/home/u/Preuzimanja-\xe9/x.json";
+constexpr const char* odd_file_shown = "/home/u/Preuzimanja-\uFFFD/x.json";
+constexpr const char* odd_folder = "/home/u/Preuzimanja-\xe9";
+constexpr const char* stuck = ": no word from the web view for 30 seconds";
 
 TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
   using enum step_kind;
@@ -151,18 +169,67 @@ TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
         {expire, 0, "", "", 16}},
        download_notice{failed, "Could not open “/home/u/Downloads”", {}},
        17},
+      {"a failure after the bar was closed shows it again",
+       {{start, 1}, {destination, 1, file}, {close}, {fail, 1, "Permission denied", "", 2}},
+       download_notice{
+           failed,
+           "Could not save “mcda-edge-scales.json” in /home/u/Downloads: Permission denied",
+           {}},
+       14},
+      {"the folder offered is the real one, its name shown repaired",
+       {{start, 1}, {destination, 1, odd_file_shown, "", 0, odd_file}},
+       download_notice{running, "Saving “x.json”…", odd_folder},
+       {}},
+      {"saved in a folder whose name is not UTF-8",
+       {{start, 1}, {destination, 1, odd_file_shown, "", 0, odd_file}, {finish, 1}},
+       download_notice{saved, "Saved “x.json” in /home/u/Preuzimanja-\uFFFD", odd_folder},
+       8},
+      {"still saving just before the runtime counts as stuck",
+       {{start, 1}, {alive, 1}, {destination, 1, file}, {expire, 0, "", "", 29}},
+       download_notice{running, "Saving “mcda-edge-scales.json”…", folder},
+       30},
+      {"a download the runtime says nothing more of fails after its bound",
+       {{start, 1}, {alive, 1}, {destination, 1, file}, {expire, 0, "", "", 30}},
+       download_notice{
+           failed,
+           std::string("Could not save “mcda-edge-scales.json” in /home/u/Downloads") + stuck,
+           {}},
+       42,
+       {1}},
+      {"each word from the runtime starts the bound again",
+       {{start, 1}, {alive, 1}, {alive, 1, "", "", 20}, {expire, 0, "", "", 45}},
+       download_notice{running, "Saving…", {}},
+       50},
+      {"a stuck download fails under the pointer too",
+       {{start, 1}, {alive, 1}, {over, 0, "", "", 1}, {expire, 0, "", "", 30}},
+       download_notice{failed, std::string("Could not save the download") + stuck, {}},
+       std::nullopt,
+       {1}},
+      {"a stuck download shows its failure on a closed bar",
+       {{start, 1}, {alive, 1}, {close, 0, "", "", 1}, {expire, 0, "", "", 30}},
+       download_notice{failed, std::string("Could not save the download") + stuck, {}},
+       42,
+       {1}},
+      {"an ended download is never taken as stuck",
+       {{start, 1}, {alive, 1}, {finish, 1, "", "", 1}, {expire, 0, "", "", 40}},
+       std::nullopt,
+       std::nullopt},
   };
   const clock::time_point t0{};
   for (const notice_case& c : cases) {
     download_notices n;
+    std::vector<download_notices::download_id> given_up;
     for (const step& s : c.steps) {
       const clock::time_point now = t0 + seconds(s.at);
       switch (s.kind) {
         case start:
           n.started(s.id);
           break;
+        case alive:
+          n.alive(s.id, now);
+          break;
         case destination:
-          n.destination(s.id, s.text);
+          n.destination(s.id, s.text, s.real);
           break;
         case finish:
           n.finished(s.id, now);
@@ -183,7 +250,7 @@ TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
           n.closed();
           break;
         case expire:
-          n.expire(now);
+          for (const auto id : n.expire(now)) given_up.push_back(id);
           break;
       }
     }
@@ -191,6 +258,7 @@ TEST(DownloadNotices, WhatTheBarSaysAndWhenItCloses) {
     std::optional<clock::time_point> deadline;
     if (c.deadline) deadline = t0 + seconds(*c.deadline);
     EXPECT_EQ(n.next_deadline(), deadline) << c.name;
+    EXPECT_EQ(given_up, c.given_up) << c.name;
   }
 }
 

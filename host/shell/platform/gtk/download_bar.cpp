@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -20,34 +21,41 @@ namespace {
 constexpr const char* bar_key = "tervalo-download-bar";
 constexpr const char* id_key = "tervalo-download-id";
 
-// The runtime hands out file addresses; the bar shows them as text.
-std::string displayed_path(const gchar* uri) {
+// A name as the system holds it: bytes that need not be UTF-8.
+std::string display_name(const std::string& file) {
+  gchar* shown = g_filename_display_name(file.c_str());
+  std::string out = shown;
+  g_free(shown);
+  return out;
+}
+
+// The runtime hands out file addresses; the real path is what the system is asked about.
+std::string real_path(const gchar* uri) {
   if (uri == nullptr) return {};
   gchar* file = g_filename_from_uri(uri, nullptr, nullptr);
   if (file == nullptr) return {};
-  gchar* shown = g_filename_display_name(file);
-  std::string out = shown;
-  g_free(shown);
+  std::string out = file;
   g_free(file);
   return out;
 }
 
 // The runtime reports a file it could not create as a cancelled load, which tells the user
 // nothing; a folder that cannot be written to is the reason then, in the system's words.
-std::string failure_reason(const GError* error, const std::string& file) {
-  if (file.find('/') != std::string::npos && access(parent_path(file).c_str(), W_OK) != 0)
+std::string failure_reason(const GError* error, const std::string& real_file) {
+  if (real_file.find('/') != std::string::npos && access(parent_path(real_file).c_str(), W_OK) != 0)
     return g_strerror(errno);
   return error != nullptr ? error->message : "";
 }
 
 class download_bar {
  public:
-  using get_destination = const gchar* (*)(GObject* download);
-
-  explicit download_bar(get_destination destination_of) : destination_of_(destination_of) {
-    // The box only notices the pointer; the info bar inside draws.
+  explicit download_bar(const webkit_api& api)
+      : destination_of_(api.download_get_destination), cancel_(api.download_cancel) {
+    // The box only notices the pointer; the info bar inside draws. Its window must be a real
+    // one: the info bar's own windows are then inside it, so the pointer over any part of the
+    // bar is over the box; an input-only window would lie under them and see no crossing.
     box_ = gtk_event_box_new();
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box_), FALSE);
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box_), TRUE);
     gtk_widget_add_events(box_, GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
     // Shown only while there is something to say, whatever shows the window's other widgets.
     gtk_widget_set_no_show_all(box_, TRUE);
@@ -89,6 +97,7 @@ class download_bar {
 
   ~download_bar() {
     if (timer_ != 0) g_source_remove(timer_);
+    for (const auto& [id, download] : running_) g_object_unref(download);
   }
 
   GtkWidget* widget() const { return box_; }
@@ -99,12 +108,19 @@ class download_bar {
     if (self == nullptr) return;
     const download_notices::download_id id = self->next_id_++;
     g_object_set_data(download, id_key, GSIZE_TO_POINTER(id));
+    // The destination set, the file created, data written: each shows the runtime still works.
+    g_signal_connect_object(download, "notify::destination", G_CALLBACK(on_destination_set), widget,
+                            GConnectFlags(0));
     g_signal_connect_object(download, "created-destination", G_CALLBACK(on_created_destination),
                             widget, GConnectFlags(0));
+    g_signal_connect_object(download, "received-data", G_CALLBACK(on_received_data), widget,
+                            GConnectFlags(0));
     g_signal_connect_object(download, "finished", G_CALLBACK(on_finished), widget,
                             GConnectFlags(0));
     g_signal_connect_object(download, "failed", G_CALLBACK(on_failed), widget, GConnectFlags(0));
+    self->running_.emplace(id, G_OBJECT(g_object_ref(download)));
     self->notices_.started(id);
+    self->notices_.alive(id, now());
     self->update();
   }
 
@@ -121,21 +137,45 @@ class download_bar {
 
   // The file as it was actually created: the page's name with a number when that was taken.
   void note_destination(GObject* download, const gchar* uri) {
-    const std::string file = displayed_path(uri);
-    if (!file.empty()) notices_.destination(id_of(download), file);
+    const std::string file = real_path(uri);
+    if (!file.empty()) notices_.destination(id_of(download), display_name(file), file);
+  }
+
+  // The runtime is done with the download, one way or the other.
+  void release(download_notices::download_id id) {
+    const auto it = running_.find(id);
+    if (it == running_.end()) return;
+    GObject* download = it->second;
+    running_.erase(it);
+    g_object_unref(download);
+  }
+
+  static void on_destination_set(GObject* download, GParamSpec*, gpointer widget) {
+    if (download_bar* self = from(widget)) {
+      self->note_destination(download, self->destination_of_(download));
+      self->notices_.alive(id_of(download), now());
+      self->update();
+    }
   }
 
   static void on_created_destination(GObject* download, const gchar* uri, gpointer widget) {
     if (download_bar* self = from(widget)) {
       self->note_destination(download, uri);
+      self->notices_.alive(id_of(download), now());
       self->update();
     }
+  }
+
+  // Often and with nothing new to show: the timer finds the later deadline when it comes.
+  static void on_received_data(GObject* download, guint64, gpointer widget) {
+    if (download_bar* self = from(widget)) self->notices_.alive(id_of(download), now());
   }
 
   static void on_finished(GObject* download, gpointer widget) {
     if (download_bar* self = from(widget)) {
       self->note_destination(download, self->destination_of_(download));
       self->notices_.finished(id_of(download), now());
+      self->release(id_of(download));
       self->update();
     }
   }
@@ -144,7 +184,8 @@ class download_bar {
     if (download_bar* self = from(widget)) {
       const gchar* uri = self->destination_of_(download);
       self->note_destination(download, uri);
-      self->notices_.failed(id_of(download), failure_reason(error, displayed_path(uri)), now());
+      self->notices_.failed(id_of(download), failure_reason(error, real_path(uri)), now());
+      self->release(id_of(download));
       self->update();
     }
   }
@@ -161,7 +202,7 @@ class download_bar {
       g_free(uri);
     }
     if (error != nullptr) {
-      self->notices_.folder_not_opened(*self->folder_, error->message, now());
+      self->notices_.folder_not_opened(display_name(*self->folder_), error->message, now());
       g_error_free(error);
       self->update();
     }
@@ -185,7 +226,15 @@ class download_bar {
   static gboolean on_timer(gpointer data) {
     auto* self = static_cast<download_bar*>(data);
     self->timer_ = 0;
-    self->notices_.expire(now());
+    // A stuck download is stopped, so that it cannot still write the file the bar says failed.
+    for (const download_notices::download_id id : self->notices_.expire(now())) {
+      const auto it = self->running_.find(id);
+      if (it == self->running_.end()) continue;
+      GObject* download = G_OBJECT(g_object_ref(it->second));
+      self->release(id);
+      self->cancel_(download);
+      g_object_unref(download);
+    }
     self->update();
     return G_SOURCE_REMOVE;
   }
@@ -218,13 +267,16 @@ class download_bar {
     }
   }
 
-  get_destination destination_of_;
+  const gchar* (*destination_of_)(GObject* download);
+  void (*cancel_)(GObject* download);
   GtkWidget* box_ = nullptr;
   GtkWidget* bar_ = nullptr;
   GtkWidget* label_ = nullptr;
   GtkWidget* open_ = nullptr;
   std::optional<std::string> folder_;
   download_notices notices_;
+  // Every download the runtime has not yet ended, by the id the notices know it by.
+  std::map<download_notices::download_id, GObject*> running_;
   guint timer_ = 0;
   download_notices::download_id next_id_ = 1;
 };
@@ -236,7 +288,7 @@ void add_web_view_with_download_bar(GtkWidget* window, GtkWidget* web_view, GObj
   // The web view is the overlay's main child, so it keeps the window's whole client area.
   GtkWidget* overlay = gtk_overlay_new();
   gtk_container_add(GTK_CONTAINER(overlay), web_view);
-  auto* bar = new download_bar(api.download_get_destination);  // deleted with its widget
+  auto* bar = new download_bar(api);  // deleted with its widget
   gtk_overlay_add_overlay(GTK_OVERLAY(overlay), bar->widget());
   g_signal_connect_object(context, "download-started",
                           G_CALLBACK(download_bar::on_download_started), bar->widget(),

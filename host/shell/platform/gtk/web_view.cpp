@@ -3,6 +3,7 @@
 // scripts and the scheme.
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "browser_keys.hpp"
 #include "download_bar.hpp"
@@ -222,7 +223,10 @@ void gtk_platform::decline_request(request_id id) {
 
 void gtk_platform::choose_download_destination(GObject* download, const char* suggested) {
   const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  const std::filesystem::path folder = special != nullptr ? special : g_get_home_dir();
+  std::vector<std::filesystem::path> folders;
+  if (special != nullptr) folders.emplace_back(special);
+  folders.emplace_back(g_get_home_dir());
+  const std::filesystem::path folder = writable_download_folder(folders);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path target =

@@ -72,6 +72,7 @@ std::optional<webkit_api> load_webkit(const std::optional<std::filesystem::path>
   r.read(api.uri_scheme_response_set_http_headers, "webkit_uri_scheme_response_set_http_headers");
   r.read(api.download_set_destination, "webkit_download_set_destination");
   r.read(api.download_get_destination, "webkit_download_get_destination");
+  r.read(api.download_cancel, "webkit_download_cancel");
 
   r.read(api.web_view_reload, "webkit_web_view_reload");
   r.read(api.web_view_reload_bypass_cache, "webkit_web_view_reload_bypass_cache");

@@ -55,8 +55,9 @@ struct webkit_api {
 
   void (*download_set_destination)(GObject* download, const gchar* destination);
 
-  // The download bar: where a download was actually written.
+  // The download bar: where a download was actually written, and stopping one that is stuck.
   const gchar* (*download_get_destination)(GObject* download);
+  void (*download_cancel)(GObject* download);
 
   // The browser keys and the windows a page opens.
   void (*web_view_reload)(GObject* web_view);
