@@ -4,13 +4,10 @@
 #include "shell/permission_gate.hpp"
 
 namespace shell {
-namespace {
 
 std::string error_reply(const std::string& message) {
   return to_json(script_object{{"ok", false}, {"error", message}});
 }
-
-}  // namespace
 
 result<call_message> parse_call_message(const script_value& message) {
   if (!message.object()) return make_error("malformed call: a call must be an object");
@@ -39,15 +36,31 @@ message_channel::message_channel(const permission_set& permissions, std::string 
 channel_reply message_channel::handle(std::string_view window_label,
                                       std::string_view web_view_label, const script_value& message,
                                       platform_facts& platform) {
+  auto admitted = admit(window_label, web_view_label, message);
+  if (!admitted) return {error_reply(admitted.error().message), {}};
+  return run(*admitted, platform);
+}
+
+result<admitted_call> message_channel::admit(std::string_view window_label,
+                                             std::string_view web_view_label,
+                                             const script_value& message) const {
   auto call = parse_call_message(message);
-  if (!call) return {error_reply(call.error().message), {}};
+  if (!call) return call.error();
   const caller who{window_label, web_view_label, call->origin};
   if (auto allowed = check_call(permissions_, private_origin_, who, call->command); !allowed) {
-    return {error_reply(allowed.error().message), {}};
+    return allowed.error();
   }
-  auto key = parse_command_key(call->command);
+  if (auto key = parse_command_key(call->command); !key) return key.error();
+  return admitted_call{std::string(window_label), std::string(web_view_label),
+                       std::move(call).value()};
+}
+
+channel_reply message_channel::run(const admitted_call& admitted, platform_facts& platform) {
+  const call_message& call = admitted.call;
+  const caller who{admitted.window_label, admitted.web_view_label, call.origin};
+  auto key = parse_command_key(call.command);
   if (!key) return {error_reply(key.error().message), {}};
-  command_outcome outcome = dispatch_command({app_, platform, events_, who}, *key, call->args);
+  command_outcome outcome = dispatch_command({app_, platform, events_, who}, *key, call.args);
   if (!outcome.reply) return {error_reply(outcome.reply.error().message), {}};
   return {to_json(script_object{{"ok", true}, {"value", std::move(outcome.reply).value()}}),
           std::move(outcome.deliveries)};

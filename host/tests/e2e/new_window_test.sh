@@ -2,7 +2,9 @@
 # A page's new windows: window.open and a link with a target open the page again in windows of
 # their own (sized as the page asked, else a default), windows open from those as well, a
 # page's window.close() takes its window away, and closing the main window ends the program
-# with status 0 at once while the others are still open.
+# with status 0 at once while the others are still open. The shell answers no call from a page
+# in such a window, delivers it none of the main window's events, and takes none of its calls
+# as the main window's: its subscriptions and events never reach the main window.
 source "$(dirname "$0")/lib.sh"
 program=$1
 title="new window probe"
@@ -50,6 +52,24 @@ third=$NEW
 # A link with a target names no size.
 open_by_click "$main" 150 220 "the link's window"
 [ "$(client_size "$NEW")" = 1024x768 ] || fail "the link's window is $(client_size "$NEW")"
+
+# Each new window's page calls as the shell's own script does, then lists the replies and every
+# event delivered to it while the main window sends its own.
+refused=()
+for cmd in app/product-name window/caption-read window/window-list event/subscribe event/broadcast; do
+  refused+=("command \"$cmd\" refused: it comes from a page outside the shell's windows")
+done
+want=$(printf '%s\n' "${refused[@]}" | jq -R . | jq -sc .)
+for name in open nested link; do
+  wait_download "$HOME/$name-result.json"
+  check_json "$HOME/$name-result.json" '[.replies[] | .error // "answered: \(.)"]' "$want"
+  check_json "$HOME/$name-result.json" .delivered '[]'
+done
+# The main window still hears its own events, and nothing else.
+click "$main" 150 500
+wait_download "$HOME/main-result.json"
+check_json "$HOME/main-result.json" .heardOwn true
+check_json "$HOME/main-result.json" .foreign '[]'
 
 # window.close() in a new window takes the whole window away; the others stay.
 click "$third" 150 360

@@ -27,6 +27,13 @@ struct channel_reply {
   std::vector<event_delivery> deliveries;
 };
 
+// A call the permission check let through, kept while the platform makes sure where it came from.
+struct admitted_call {
+  std::string window_label;
+  std::string web_view_label;
+  call_message call;
+};
+
 class message_channel {
  public:
   message_channel(const permission_set& permissions, std::string private_origin,
@@ -37,6 +44,12 @@ class message_channel {
   channel_reply handle(std::string_view window_label, std::string_view web_view_label,
                        const script_value& message, platform_facts& platform);
 
+  // handle in two steps, for a platform that learns only later whether the labels it named are
+  // really the sender's: the check, whose refusal is the reply, and the command.
+  result<admitted_call> admit(std::string_view window_label, std::string_view web_view_label,
+                              const script_value& message) const;
+  channel_reply run(const admitted_call& admitted, platform_facts& platform);
+
   event_hub& events() { return events_; }
 
  private:
@@ -45,6 +58,9 @@ class message_channel {
   application_facts app_;
   event_hub events_;
 };
+
+// {"ok": false, "error": message}
+std::string error_reply(const std::string& message);
 
 // The script that hands one delivered event to the page's subscriber.
 std::string delivery_script(const event_delivery& delivery);

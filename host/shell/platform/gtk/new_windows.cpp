@@ -104,8 +104,10 @@ GObject* settings_for_new_window(const webkit_api& api, GObject* opener) {
 
 GtkWidget* on_create(GtkWidget* opener, GObject*, gpointer api_data) {
   const auto& api = *static_cast<const webkit_api*>(api_data);
-  // The opener's settings and policies, but none of the program's scripts: the program offers
-  // nothing to a page outside its own window.
+  // The opener's settings and policies. Whatever content manager the view names, the runtime
+  // gives the page the opener's scripts and message handlers, so the shell's interface is there
+  // as well; the script channel refuses every call from it, as from any page outside the
+  // program's own window.
   GObject* settings = settings_for_new_window(api, api.web_view_get_settings(G_OBJECT(opener)));
   GtkWidget* web_view = GTK_WIDGET(g_object_new(
       api.web_view_get_type(), "related-view", opener, "settings", settings, "website-policies",

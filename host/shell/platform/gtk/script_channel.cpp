@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <optional>
+#include <variant>
+#include <vector>
 
 #include "gtk_platform.hpp"
 
@@ -23,9 +25,12 @@ struct channel_api {
   void (*user_script_unref)(gpointer script);
   void (*content_manager_add_script)(GObject* manager, gpointer script);
   void (*reply_return_value)(gpointer reply, GObject* value);
+  gpointer (*reply_ref)(gpointer reply);
+  void (*reply_unref)(gpointer reply);
   void (*evaluate_javascript)(GObject* web_view, const char* script, gssize length,
                               const char* world, const char* source_uri, GCancellable* cancellable,
                               GAsyncReadyCallback callback, gpointer data);
+  GObject* (*evaluate_javascript_finish)(GObject* web_view, GAsyncResult* result, GError** error);
 
   GObject* (*value_get_context)(GObject* value);
   gboolean (*value_is_null)(GObject* value);
@@ -75,7 +80,11 @@ std::unique_ptr<channel_api> load_api() {
   ok &= look_up(webkit, api->user_script_unref, "webkit_user_script_unref");
   ok &= look_up(webkit, api->content_manager_add_script, "webkit_user_content_manager_add_script");
   ok &= look_up(webkit, api->reply_return_value, "webkit_script_message_reply_return_value");
+  ok &= look_up(webkit, api->reply_ref, "webkit_script_message_reply_ref");
+  ok &= look_up(webkit, api->reply_unref, "webkit_script_message_reply_unref");
   ok &= look_up(webkit, api->evaluate_javascript, "webkit_web_view_evaluate_javascript");
+  ok &= look_up(webkit, api->evaluate_javascript_finish,
+                "webkit_web_view_evaluate_javascript_finish");
   ok &= look_up(jsc, api->value_get_context, "jsc_value_get_context");
   ok &= look_up(jsc, api->value_is_null, "jsc_value_is_null");
   ok &= look_up(jsc, api->value_is_undefined, "jsc_value_is_undefined");
@@ -153,7 +162,46 @@ std::optional<std::string> to_value(const channel_api& api, GObject* v, int dept
   return std::nullopt;
 }
 
+constexpr std::size_t ticket_length = 32;
+
+// Takes the bridge's ticket out of the message, which then is the call as the channel reads it.
+result<std::string> take_ticket(script_value& message) {
+  auto* members = std::get_if<script_object>(&message.data);
+  if (members == nullptr) return make_error("malformed call: a call must be an object");
+  for (auto it = members->begin(); it != members->end(); ++it) {
+    const std::string* text = it->first == "ticket" ? it->second.text() : nullptr;
+    if (text == nullptr) continue;
+    // Only such tickets are written into the script that asks for them.
+    if (text->size() != ticket_length ||
+        text->find_first_not_of("0123456789abcdef") != std::string::npos)
+      break;
+    std::string ticket = *text;
+    members->erase(it);
+    return ticket;
+  }
+  return make_error("malformed call: it carries no ticket");
+}
+
+std::string refused_as_stranger(const std::string& command) {
+  return "command \"" + command + "\" refused: it comes from a page outside the shell's windows";
+}
+
 }  // namespace
+
+// The runtime gives a page that another page opens the opener's scripts and message handlers,
+// whatever content manager its own web view names, so a call may come from a page in a window
+// the shell never made. Only the calling document's bridge knows the call's ticket, and asking
+// the record's own web view for it reaches that view's documents alone.
+struct script_channel::sender_check {
+  std::shared_ptr<const channel_api> api;
+  // Nothing once the channel has gone.
+  script_channel* owner;
+  view_record* record;
+  admitted_call call;
+  // The message, kept for the reply made in its context.
+  GObject* value;
+  gpointer reply;
+};
 
 result<std::unique_ptr<script_channel>> script_channel::create() {
   auto api = load_api();
@@ -163,7 +211,9 @@ result<std::unique_ptr<script_channel>> script_channel::create() {
 
 script_channel::script_channel(std::unique_ptr<channel_api> api) : api_(std::move(api)) {}
 
-script_channel::~script_channel() = default;
+script_channel::~script_channel() {
+  for (sender_check* check : checks_) check->owner = nullptr;
+}
 
 result<void> script_channel::attach(GObject* content_manager, GtkWidget* window,
                                     GtkWidget* web_view, std::string label,
@@ -215,16 +265,61 @@ result<void> script_channel::attach(GObject* content_manager, GtkWidget* window,
 void script_channel::received(view_record& record, gpointer value, gpointer reply) {
   auto* js = static_cast<GObject*>(value);
   script_value message;
-  channel_reply answer;
-  if (auto refused = to_value(*api_, js, 0, message)) {
-    answer.json = to_json(script_object{{"ok", false}, {"error", *refused}});
-  } else {
-    answer = record.channel->handle(record.label, record.label, message, *this);
+  if (auto refused = to_value(*api_, js, 0, message))
+    return answer(js, reply, error_reply(*refused));
+  auto ticket = take_ticket(message);
+  if (!ticket) return answer(js, reply, error_reply(ticket.error().message));
+  auto admitted = record.channel->admit(record.label, record.label, message);
+  if (!admitted) return answer(js, reply, error_reply(admitted.error().message));
+  check_sender(record, std::move(admitted).value(), *ticket, js, reply);
+}
+
+void script_channel::check_sender(view_record& record, admitted_call call,
+                                  const std::string& ticket, GObject* value, gpointer reply) {
+  if (record.web_view == nullptr) {
+    return answer(value, reply, error_reply(refused_as_stranger(call.call.command)));
   }
-  GObject* text = api_->value_new_string(api_->value_get_context(js), answer.json.c_str());
+  auto* check = new sender_check{
+      api_, this, &record, std::move(call), g_object_ref(value), api_->reply_ref(reply)};
+  checks_.push_back(check);
+  const std::string script =
+      "window.__orvaneHolds !== undefined && window.__orvaneHolds('" + ticket + "') === true";
+  api_->evaluate_javascript(
+      G_OBJECT(record.web_view), script.c_str(), static_cast<gssize>(script.size()),
+      shell_script_world, nullptr, nullptr,
+      +[](GObject* web_view, GAsyncResult* result, gpointer data) {
+        auto* pending = static_cast<sender_check*>(data);
+        const channel_api& api = *pending->api;
+        GError* error = nullptr;
+        bool own = false;
+        if (GObject* held = api.evaluate_javascript_finish(web_view, result, &error)) {
+          own = api.value_is_boolean(held) && api.value_to_boolean(held);
+          g_object_unref(held);
+        } else {
+          g_clear_error(&error);
+        }
+        if (pending->owner != nullptr) pending->owner->sender_checked(*pending, own);
+        api.reply_unref(pending->reply);
+        g_object_unref(pending->value);
+        delete pending;
+      },
+      check);
+}
+
+void script_channel::sender_checked(sender_check& check, bool own) {
+  std::erase(checks_, &check);
+  if (!own)
+    return answer(check.value, check.reply,
+                  error_reply(refused_as_stranger(check.call.call.command)));
+  channel_reply reply = check.record->channel->run(check.call, *this);
+  answer(check.value, check.reply, reply.json);
+  deliver(reply.deliveries);
+}
+
+void script_channel::answer(GObject* value, gpointer reply, const std::string& json) const {
+  GObject* text = api_->value_new_string(api_->value_get_context(value), json.c_str());
   api_->reply_return_value(reply, text);
   g_object_unref(text);
-  deliver(answer.deliveries);
 }
 
 void script_channel::deliver(const std::vector<event_delivery>& deliveries) {

@@ -49,13 +49,22 @@ class script_channel final : public platform_facts {
     message_channel* channel = nullptr;
   };
 
+  // A call waiting for its web view to say whether the call is its own.
+  struct sender_check;
+
   explicit script_channel(std::unique_ptr<channel_api> api);
   const view_record* find(std::string_view label) const;
   void received(view_record& record, gpointer value, gpointer reply);
+  void check_sender(view_record& record, admitted_call call, const std::string& ticket,
+                    GObject* value, gpointer reply);
+  void sender_checked(sender_check& check, bool own);
+  void answer(GObject* value, gpointer reply, const std::string& json) const;
   void deliver(const std::vector<event_delivery>& deliveries);
 
-  std::unique_ptr<channel_api> api_;
+  // Shared with the checks still under way, which may end after the channel.
+  std::shared_ptr<const channel_api> api_;
   std::vector<std::unique_ptr<view_record>> views_;
+  std::vector<sender_check*> checks_;
 };
 
 // The name page script never sees: the bridge and its message handler live in this world only.
