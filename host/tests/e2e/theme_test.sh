@@ -76,9 +76,11 @@ program_running || fail "the program ended"
 stop_program
 
 # Without a portal too, the setting's default leaves GTK's own dark setting, and it comes back
-# after a light preference.
+# after a light preference. The setting is written before the start, as in the case above, so
+# that its file is there to be watched.
 new_home
 gtk_setting_dark
+gsettings set org.gnome.desktop.interface color-scheme default
 start_program "$program"
 window=$(wait_window Tervalo)
 wait_until 60 "the page to be drawn" workbench_drawn "$window"
