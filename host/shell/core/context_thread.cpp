@@ -5,23 +5,19 @@
 #include <pthread.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "shell/fatal.hpp"
+#include "shell/thread_start.hpp"
 
 namespace shell {
 namespace {
 
 static_assert(context_thread_name.size() == 32, "the thread name has 32 characters");
 static_assert(context_build_failed_line.size() == 54, "main's line has 54 characters");
-
-// Linux keeps 15 bytes of a thread's name.
-constexpr std::size_t system_name_limit = 15;
 
 struct start_parameter {
   asset_table table;
@@ -33,16 +29,10 @@ struct start_parameter {
 
 void* context_thread_main(void* raw) {
   auto* start = static_cast<start_parameter*>(raw);
-  set_thread_report_name(start->name);
-  (void)pthread_setname_np(pthread_self(), start->name.substr(0, system_name_limit).c_str());
-  try {
-    start->value.emplace(start->build(std::move(start->table)));
-  } catch (const fatal_failure&) {
-    // The boundary: the failure was reported where it happened; the empty value marks it.
-  } catch (...) {
-    // Left to the thread's end, it would abort the whole process without a word.
-    report_escaped_exception();
-  }
+  name_this_thread(start->name);
+  // A failure has been reported on this thread by now; the empty value marks it for main.
+  (void)ran_within_boundary(
+      [start] { start->value.emplace(start->build(std::move(start->table))); });
   return nullptr;
 }
 
@@ -84,8 +74,7 @@ app_context build_context_on_thread(asset_table table, context_builder build,
   if (!start->value) {
     const std::string line = std::string(context_build_failed_line) + '\n';
     (void)::write(STDERR_FILENO, line.data(), line.size());
-    std::fflush(stdout);
-    std::_Exit(failure_exit_status);
+    end_after_failure();
   }
   return std::move(*start->value);
 }

@@ -1,9 +1,11 @@
-// Failure reports and the boundary of the main thread.
+// Failure reports, the boundary of the main thread and the end after a failure.
 #include "shell/fatal.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace shell {
 namespace {
@@ -57,17 +59,14 @@ void report_escaped_exception(shell::source_location where) {
   write_failure_report(message, where);
 }
 
+void end_after_failure() {
+  std::fflush(stdout);
+  std::_Exit(failure_exit_status);
+}
+
 int run_main(void (*body)()) {
   set_thread_report_name("main");
-  try {
-    body();
-  } catch (const fatal_failure&) {
-    return failure_exit_status;
-  } catch (...) {
-    report_escaped_exception();
-    return failure_exit_status;
-  }
-  return 0;
+  return ran_within_boundary(body) ? 0 : failure_exit_status;
 }
 
 }  // namespace shell

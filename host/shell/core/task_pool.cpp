@@ -3,13 +3,17 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string>
+
+#include "shell/thread_start.hpp"
 
 namespace shell {
 
 task_pool::task_pool(std::size_t workers) {
   assert(workers > 0 && "a pool needs at least one worker");
   workers_.reserve(workers);
-  for (std::size_t i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+  for (std::size_t i = 1; i <= workers; ++i)
+    workers_.push_back(start_thread("task-pool-" + std::to_string(i), [this] { work(); }));
 }
 
 task_pool::~task_pool() {

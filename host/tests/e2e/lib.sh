@@ -66,6 +66,8 @@ new_home() {
   mkdir -p "$HOME"
   unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME XDG_RUNTIME_DIR
   export NO_AT_BRIDGE=1
+  # The new bus's child truncates the file only once it runs: the old address must not be read.
+  rm -f "$WORK/bus"
   dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" >/dev/null 2>&1 &
   BUS_PID=$!
   wait_until 10 "the session bus" grep -q 'unix:' "$WORK/bus"

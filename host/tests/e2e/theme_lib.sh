@@ -79,6 +79,12 @@ shoot_steps() {
   done
 }
 
+# The user's own GTK setting asks for the dark variant, in the new home's GTK settings file.
+gtk_setting_dark() {
+  mkdir -p "$HOME/.config/gtk-3.0"
+  printf '[Settings]\ngtk-application-prefer-dark-theme=1\n' >"$HOME/.config/gtk-3.0/settings.ini"
+}
+
 # start_portal <value> [--without-read-one]: a portal of the test's own, fed through a pipe.
 start_portal() {
   rm -f "$WORK/portal.in" "$WORK/portal.out"

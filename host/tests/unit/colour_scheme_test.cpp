@@ -1,8 +1,10 @@
 // Reading the desktop's light or dark preference from the values the settings portal and the
-// desktop interface setting hand over, well-formed or not.
+// desktop interface setting hand over, well-formed or not, and what it makes of GTK's own setting.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "platform/gtk/colour_scheme_value.hpp"
 
@@ -72,6 +74,51 @@ INSTANTIATE_TEST_SUITE_P(settings, setting_value,
                                          value_case{"<'prefer-dark'>",
                                                     colour_scheme::no_preference},
                                          value_case{"uint32 1", colour_scheme::no_preference}));
+
+struct readings_case {
+  const char* name;
+  // GTK's own setting as the program found it: dark or not.
+  bool users_own;
+  std::vector<colour_scheme> readings;
+  // The setting after each reading.
+  std::vector<bool> want;
+};
+
+void PrintTo(const readings_case& c, std::ostream* out) { *out << c.name; }
+
+class dark_setting_readings : public testing::TestWithParam<readings_case> {};
+
+// Each reading finds the setting as the one before left it, as GTK's settings object keeps it.
+TEST_P(dark_setting_readings, keeps_the_users_own_without_a_preference) {
+  shell::dark_setting setting;
+  bool present = GetParam().users_own;
+  std::vector<bool> got;
+  for (const colour_scheme reading : GetParam().readings) {
+    present = setting.wanted(reading, present);
+    got.push_back(present);
+  }
+  EXPECT_EQ(got, GetParam().want);
+}
+
+constexpr auto none = colour_scheme::no_preference;
+constexpr auto dark = colour_scheme::prefer_dark;
+constexpr auto light = colour_scheme::prefer_light;
+
+INSTANTIATE_TEST_SUITE_P(
+    sequences, dark_setting_readings,
+    testing::Values(readings_case{"own_dark_kept", true, {none}, {true}},
+                    readings_case{"own_light_kept", false, {none}, {false}},
+                    readings_case{"own_dark_back_after_light", true, {light, none}, {false, true}},
+                    readings_case{"own_light_back_after_dark", false, {dark, none}, {true, false}},
+                    readings_case{"own_dark_back_after_both",
+                                  true,
+                                  {none, dark, light, none},
+                                  {true, true, false, true}},
+                    readings_case{"own_light_back_after_both",
+                                  false,
+                                  {light, dark, none, none},
+                                  {false, true, false, false}}),
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(colour_scheme, no_value_is_no_preference) {
   EXPECT_EQ(shell::gtk::portal_colour_scheme(nullptr), colour_scheme::no_preference);

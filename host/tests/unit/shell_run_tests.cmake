@@ -10,6 +10,7 @@ tervalo_unit_tests(shell_run_tests
     runtime_check_test.cpp
     serving_path_test.cpp
     task_pool_test.cpp
+    thread_failure_test.cpp
     window_checks_test.cpp
   LIBRARIES shell_run)
 target_include_directories(shell_run_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <thread>
 
 namespace shell {
 
@@ -16,7 +19,21 @@ colour_scheme colour_scheme_from_portal(std::uint32_t value);
 // preference.
 colour_scheme colour_scheme_from_setting(std::string_view value);
 
-// Only a stated wish for dark makes the windows dark: light is what no preference means.
-inline bool wants_dark(colour_scheme scheme) { return scheme == colour_scheme::prefer_dark; }
+// The toolkit's dark-variant setting kept on the desktop's preference. What the setting was before
+// the first change is the user's own choice (the toolkit's settings file): no preference keeps
+// it, and brings it back after a stated preference has changed it.
+class dark_setting {
+ public:
+  // The value the setting should have now, given its present value. The first call's present
+  // value is taken as the user's own, so it must come before any change of the setting.
+  bool wanted(colour_scheme scheme, bool present);
+
+ private:
+  std::optional<bool> users_own_;
+};
+
+// Starts the thread that reads the preference, running read; it is named for its failure
+// reports, and a failure on it ends the process like one on the main thread.
+std::thread start_colour_scheme_reader(std::function<void()> read);
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shell/source_location.hpp"
 
@@ -37,6 +38,27 @@ void write_failure_report(std::string_view message, const shell::source_location
 // For a thread's boundary, inside a catch handler: reports the exception being handled, which is
 // not the shell's own kind and so has not been reported yet, with its what() as the message.
 void report_escaped_exception(shell::source_location where = shell::source_location::current());
+
+// A thread's boundary: runs body and tells whether it came to its end. Any exception that unwinds
+// out of body has released what body held and gives false; it has been reported, where it was
+// raised for the shell's own kind, else here with where as the place.
+template <class Body>
+bool ran_within_boundary(Body&& body,
+                         shell::source_location where = shell::source_location::current()) {
+  try {
+    std::forward<Body>(body)();
+    return true;
+  } catch (const fatal_failure&) {
+  } catch (...) {
+    report_escaped_exception(where);
+  }
+  return false;
+}
+
+// Ends the process with failure_exit_status after a failure was reported, from any thread:
+// standard output is flushed, and nothing is unwound or released, since other threads may still
+// be using it.
+[[noreturn]] void end_after_failure();
 
 // The boundary of the main thread: names it "main" and runs body; any exception that unwinds out
 // of body has released what body held and gives failure_exit_status (reported first unless it is

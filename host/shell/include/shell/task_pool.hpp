@@ -19,6 +19,7 @@ class task_pool {
   // Runs what was already submitted, then joins the workers.
   ~task_pool();
 
+  // A task that fails ends the process with a report naming its worker.
   void submit(std::function<void()> task);
 
   // The shell's pool, made on first use and kept for the rest of the process.

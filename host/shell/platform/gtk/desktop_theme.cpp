@@ -49,15 +49,15 @@ gboolean on_cancelled(GCancellable*, gpointer loop) {
 }
 
 // Makes GTK's windows and the web views dark or light.
-void apply_colour_scheme(colour_scheme scheme) {
+void apply_colour_scheme(dark_setting& setting, colour_scheme scheme) {
   GtkSettings* settings = gtk_settings_get_default();
   if (settings == nullptr) return;
-  const gboolean dark = wants_dark(scheme) ? TRUE : FALSE;
   gboolean now = FALSE;
   g_object_get(settings, "gtk-application-prefer-dark-theme", &now, nullptr);
+  const bool dark = setting.wanted(scheme, now != FALSE);
   // Every set notifies, and each notification is a theme event of every window.
-  if ((now != FALSE) != (dark != FALSE))
-    g_object_set(settings, "gtk-application-prefer-dark-theme", dark, nullptr);
+  if ((now != FALSE) != dark)
+    g_object_set(settings, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ desktop_theme::desktop_theme() {
   reader_context_ = g_main_context_new();
   reader_loop_ = g_main_loop_new(reader_context_, FALSE);
   cancel_ = g_cancellable_new();
-  reader_ = std::thread([this] { read_portal(); });
+  reader_ = start_colour_scheme_reader([this] { read_portal(); });
 }
 
 desktop_theme::~desktop_theme() {
@@ -168,7 +168,7 @@ void desktop_theme::apply_latest() {
     from = source_;
     scheme = scheme_;
   }
-  if (from == origin::portal) apply_colour_scheme(scheme);
+  if (from == origin::portal) apply_colour_scheme(dark_, scheme);
   if (from == origin::no_portal) follow_setting();
 }
 
@@ -188,9 +188,9 @@ void desktop_theme::follow_setting() {
   g_settings_schema_unref(schema);
 }
 
-void desktop_theme::on_setting_changed(GSettings* settings, const gchar* key, gpointer) {
+void desktop_theme::on_setting_changed(GSettings* settings, const gchar* key, gpointer self) {
   GVariant* value = g_settings_get_value(settings, key);
-  apply_colour_scheme(setting_colour_scheme(value));
+  apply_colour_scheme(static_cast<desktop_theme*>(self)->dark_, setting_colour_scheme(value));
   g_variant_unref(value);
 }
 

@@ -1,5 +1,6 @@
 // Keeps GTK's dark-variant preference, and with it the windows' frames, the dialogs and the web
-// views' preferred colour scheme, on the desktop's light or dark preference.
+// views' preferred colour scheme, on the desktop's light or dark preference, and on the user's
+// own GTK setting where the desktop has none.
 #pragma once
 
 #include <gio/gio.h>
@@ -52,6 +53,7 @@ class desktop_theme {
   // Main thread only.
   bool setting_tried_ = false;
   GSettings* setting_ = nullptr;
+  dark_setting dark_;
 };
 
 }  // namespace shell::gtk
