@@ -117,6 +117,9 @@ own_output() {
   ' "$WORK/stdout" "$WORK/stderr"
 }
 
+# Succeeds when the program wrote anything of its own, if only a blank line.
+wrote_own_output() { [ "$(own_output | wc -l)" != 0 ]; }
+
 # Waits for the program to end and sets STATUS to its exit status.
 wait_program() {
   local seconds=${1:-30} deadline

@@ -11,7 +11,8 @@ own_warning="\n(tervalo:1234): Gtk-WARNING **: 04:09:53.664: a warning of its ow
 own_message="(tervalo:1234): Gtk-Message: 04:09:53.664: a message of its own\n"
 report="thread 'main' failed at host/src/start.cpp:1:2:\nboom\n"
 
-# name | standard output | standard error | what own_output must give (all as printf %b)
+# name | standard output | standard error | what own_output must give, to the last newline
+# (all as printf %b)
 cases=(
   "the runtime's critical" "" "$web_critical" ""
   "the runtime's warning and its trailing blank line" "" "$web_warning" ""
@@ -20,20 +21,28 @@ cases=(
   "the program's GLib warning" "" "$own_warning" "$own_warning"
   "the program's GLib message" "$own_message" "" "$own_message"
   "the program's text without a name" "" "$report" "$report"
-  "the program's line between the runtime's" "" "${web_warning}mine\n$web_critical" 'mine'
+  "the program's line between the runtime's" "" "${web_warning}mine\n$web_critical" 'mine\n'
   # The blank line between them could be either's: the warning stays all the same.
   "the program's warning after the runtime's" "" "$web_critical$own_warning" "${own_warning#\\n}"
-  "the program's line holding a runtime name" "" 'seen (WebKitWebProcess:2): x\n' 'seen (WebKitWebProcess:2): x'
+  "the program's line holding a runtime name" "" 'seen (WebKitWebProcess:2): x\n' 'seen (WebKitWebProcess:2): x\n'
   "the program's unfinished line the runtime's message runs into" "" "partial$sandbox" "partial$sandbox"
-  "the program's blank line away from the runtime's" "" 'a\n\nb\n' 'a\n\nb'
-  "standard output beside the runtime's standard error" 'hello\n' "$web_critical" 'hello'
+  "the program's blank line away from the runtime's" "" 'a\n\nb\n' 'a\n\nb\n'
+  "the program's lone blank line" "" '\n' '\n'
+  "the program's last line without its newline" "" 'last' 'last\n'
+  "standard output beside the runtime's standard error" 'hello\n' "$web_critical" 'hello\n'
+  "a blank line opening standard error after the runtime's output" "$network_message" '\n' '\n'
 )
 
 for ((i = 0; i < ${#cases[@]}; i += 4)); do
   printf '%b' "${cases[i + 1]}" >"$WORK/stdout"
   printf '%b' "${cases[i + 2]}" >"$WORK/stderr"
-  got=$(own_output)
-  want=$(printf '%b' "${cases[i + 3]}")
+  # The dot keeps the trailing newlines the command substitution would take away.
+  got=$(own_output && echo .)
+  want=$(printf '%b.' "${cases[i + 3]}")
   [ "$got" = "$want" ] || fail "${cases[i]}: got [$got], expected [$want]"
+  wrote=no expected=no
+  wrote_own_output && wrote=yes
+  [ -n "${cases[i + 3]}" ] && expected=yes
+  [ "$wrote" = "$expected" ] || fail "${cases[i]}: the program wrote output: $wrote, expected $expected"
 done
 exit 0
