@@ -26,7 +26,7 @@ before=$(own_files)
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4
 wait_program
 [ "$STATUS" = 0 ] || fail "closing the window ended with status $STATUS"
-[ -s "$WORK/stdout" ] || [ -s "$WORK/stderr" ] && fail "the program wrote output"
+wrote_own_output && fail "the program wrote output"
 after=$(own_files)
 [ "$before" = "$after" ] || fail "files appeared: $(comm -13 <(echo "$before") <(echo "$after"))"
 [ -z "$(window_id Tervalo)" ] || fail "the window is still there"

@@ -85,10 +85,42 @@ wait_until() {
   done
 }
 
+# Every GLib message names its process, the g_message ones too, so that own_output can tell the
+# program's from its runtime's.
 start_program() {
-  "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
+  G_MESSAGES_PREFIXED=all "$@" >"$WORK/stdout" 2>"$WORK/stderr" &
   PROGRAM_PID=$!
 }
+
+# What the program wrote to its standard output and error itself. The runtime's helper processes
+# inherit both and, on a busy machine, still write while they wind down after the program has
+# gone: a web process whose accessibility bus went with the program, a sandbox that was being set
+# up for one. Their messages carry their own names, "(WebKitWebProcess:2): " in GLib's prefix or
+# "bwrap: ", and are left out with the blank line GLib writes before a warning and the one a
+# message ending in a newline leaves after it. Anything else, text without a name included, is
+# the program's.
+own_output() {
+  awk '
+    function flush(i) {
+      for (i = 1; i <= n; i++) if (keep[i]) print text[i]
+      n = 0
+    }
+    FNR == 1 { flush(); after = 0 }
+    { text[++n] = $0; keep[n] = 1 }
+    /^(\*\* )?\(WebKit(Web|Network|GPU)Process:[0-9]+\): |^bwrap: / {
+      keep[n] = 0
+      if (n > 1 && text[n - 1] == "") keep[n - 1] = 0
+      after = 1
+      next
+    }
+    after && $0 == "" { keep[n] = 0 }
+    { after = 0 }
+    END { flush() }
+  ' "$WORK/stdout" "$WORK/stderr"
+}
+
+# Succeeds when the program wrote anything of its own, if only a blank line.
+wrote_own_output() { [ "$(own_output | wc -l)" != 0 ]; }
 
 # Waits for the program to end and sets STATUS to its exit status.
 wait_program() {
