@@ -75,13 +75,16 @@ const FILES = [
     ids: ['c1', 'c2', 'a3', 'a4'], weights: ['0.800', '0.200'] },
   { name: 'a missing id beside the links of a deleted criterion', doc: withLinks(model({ c2: { name: 'K2' } }), DELETED_C5, ['g>undefined', 'undefined>a3', 'undefined>a4']),
     ids: ['c1', 'c6', 'a3', 'a4'], weights: ['0.615', '0.385'] },
+  { name: 'a leftover link keyed by a number the counter never reaches', doc: withLinks(model(), { 'g>c99999999999999999999': link(10) }),
+    ids: ['c1', 'c2', 'a3', 'a4'], weights: ['0.800', '0.200'] },
   // a → "b>c" and "a>b" → c are both keyed a>b>c; the file holds one link there, c2 → a4's.
   { name: 'ids holding ">" that join into one alternative link', doc: model({ c1: { id: 'a', name: 'K1' }, c2: { id: 'a>b', name: 'K2' }, a3: { id: 'b>c', name: 'A' }, a4: { id: 'c', name: 'B' } }),
     ids: ['a', 'c2', 'a3', 'c'], weights: ['0.800', '0.200'] },
   // "g>u" → v is keyed as the goal link of "u>v"; the file holds one link there, c1 → a3's.
   { name: 'ids holding ">" that make an alternative link a goal link', doc: model({ c1: { id: 'g>u', name: 'K1' }, c2: { id: 'u>v', name: 'K2' }, a3: { id: 'v', name: 'A' } }),
     ids: ['c5', 'c6', 'v', 'a4'], weights: ['0.571', '0.429'] },
-  // Nothing collides in the file, but a criterion c2 added later would be keyed c2>x>y, as "c2>x" → y is.
+  // Nothing collides in the file, but a criterion c2 added later would key its link to "x>y" as
+  // c2>x>y, as "c2>x" → y is.
   { name: 'an id holding ">" that a criterion added later would extend', doc: model({ c2: { id: 'c2>x', name: 'K2' }, a3: { id: 'x>y', name: 'A' }, a4: { id: 'y', name: 'B' } }),
     ids: ['c1', 'c2>x', 'x>y', 'y'], weights: ['0.800', '0.200'] },
   // Its save indents the member a level further on each line, some megabytes that the browser
