@@ -27,6 +27,23 @@ function model({ c1 = { id: 'c1', name: 'K1' }, c2 = { id: 'c2', name: 'K2' }, a
   return { goal, crits: [c1, c2], alts: [a3, a4], edges };
 }
 
+// The links a criterion c5 deleted from the file by hand leaves behind, unlike the 5 / 5 / 5 a new one starts with.
+const DELETED_C5 = { 'g>c5': link(10), 'c5>a3': link(0), 'c5>a4': link(10) };
+// The link every new record starts with in an empty model.
+const FRESH = { scale: { type: 'numeric', min: 0, max: 10, step: 1, grades: ['Loše', 'Srednje', 'Dobro', 'Odlično'] }, value: 5, direction: 'benefit' };
+
+function withLinks(doc, more, drop = []) {
+  const edges = { ...doc.edges, ...more };
+  for (const k of drop) delete edges[k];
+  return { ...doc, edges };
+}
+
+function nested(n) {
+  let v = 1;
+  for (let i = 0; i < n; i++) v = [v];
+  return v;
+}
+
 // A number JSON.stringify cannot write (1e400) is given as the text "@1e400" and put in raw.
 const fileText = (doc) => JSON.stringify(doc).replace(/"@([-+.0-9e]+)"/g, '$1');
 
@@ -54,6 +71,26 @@ const FILES = [
   { name: '1e400 as an end', doc: model({ goalScale: { max: '@1e400' } }), weights: ['0.800', '0.200'] },
   { name: '1e400 as a value and as the goal', doc: { ...model({ goal: '@1e400' }), edges: { ...model().edges, 'g>c1': link('@1e400') } },
     weights: ['0.833', '0.167'] },
+  { name: 'the links of a criterion deleted by hand', doc: withLinks(model(), DELETED_C5),
+    ids: ['c1', 'c2', 'a3', 'a4'], weights: ['0.800', '0.200'] },
+  { name: 'a missing id beside the links of a deleted criterion', doc: withLinks(model({ c2: { name: 'K2' } }), DELETED_C5, ['g>undefined', 'undefined>a3', 'undefined>a4']),
+    ids: ['c1', 'c6', 'a3', 'a4'], weights: ['0.615', '0.385'] },
+  { name: 'a leftover link keyed by a number the counter never reaches', doc: withLinks(model(), { 'g>c99999999999999999999': link(10) }),
+    ids: ['c1', 'c2', 'a3', 'a4'], weights: ['0.800', '0.200'] },
+  // a → "b>c" and "a>b" → c are both keyed a>b>c; the file holds one link there, c2 → a4's.
+  { name: 'ids holding ">" that join into one alternative link', doc: model({ c1: { id: 'a', name: 'K1' }, c2: { id: 'a>b', name: 'K2' }, a3: { id: 'b>c', name: 'A' }, a4: { id: 'c', name: 'B' } }),
+    ids: ['a', 'c2', 'a3', 'c'], weights: ['0.800', '0.200'] },
+  // "g>u" → v is keyed as the goal link of "u>v"; the file holds one link there, c1 → a3's.
+  { name: 'ids holding ">" that make an alternative link a goal link', doc: model({ c1: { id: 'g>u', name: 'K1' }, c2: { id: 'u>v', name: 'K2' }, a3: { id: 'v', name: 'A' } }),
+    ids: ['c5', 'c6', 'v', 'a4'], weights: ['0.571', '0.429'] },
+  // Nothing collides in the file, but a criterion c2 added later would key its link to "x>y" as
+  // c2>x>y, as "c2>x" → y is.
+  { name: 'an id holding ">" that a criterion added later would extend', doc: model({ c2: { id: 'c2>x', name: 'K2' }, a3: { id: 'x>y', name: 'A' }, a4: { id: 'y', name: 'B' } }),
+    ids: ['c1', 'c2>x', 'x>y', 'y'], weights: ['0.800', '0.200'] },
+  // Its save indents the member a level further on each line, some megabytes that the browser
+  // takes a while to hand over: this one may act slowly.
+  { name: 'the deepest unknown member the page opens', deepest: (n) => model({ c1: { id: 'c1', name: 'K1', x: nested(n) } }),
+    ids: ['c1', 'c2', 'a3', 'a4'], weights: ['0.800', '0.200'], slow: true },
 ];
 
 const state = (page) => page.evaluate(() => ({
@@ -133,11 +170,81 @@ async function assertEveryItemWorks(page) {
   }
 }
 
+// Each card is given a value no other card gets; a link two cards shared would keep only the
+// value set last.
+async function assertEachCardOwnsItsLink(page) {
+  const { crits, alts } = await namesOf(page);
+  const want = [];
+  let v = 0;
+  await nav.go(page, 1);
+  for (let i = 0; i < crits.length; i++) {
+    await card(page, 'goal', i).setValue(String(++v));
+    want.push([crits[i], v]);
+  }
+  await nav.go(page, 2);
+  for (let i = 0; i < crits.length; i++) {
+    await selectors.chooseAt(page, S.critSel, i);
+    for (let j = 0; j < alts.length; j++) {
+      await card(page, 'alts', j).setValue(String(++v));
+      want.push([`${crits[i]} → ${alts[j]}`, v]);
+    }
+  }
+  const got = [];
+  for (let i = 0; i < crits.length; i++) got.push([crits[i], (await edgeAt(page, i, -1)).value]);
+  for (let i = 0; i < crits.length; i++) for (let j = 0; j < alts.length; j++) got.push([`${crits[i]} → ${alts[j]}`, (await edgeAt(page, i, j)).value]);
+  assert.deepEqual(got, want);
+}
+
+// Every link of a record typed in after the open is the one it would get in an empty model.
+async function assertNewRecordsStartFresh(page, oldIds) {
+  const links = await page.evaluate((old) => {
+    const known = new Set(old.map(String));
+    const isNew = (r) => !known.has(String(r.id));
+    const keys = [];
+    for (const c of M.crits) {
+      if (isNew(c)) keys.push(gKey(c.id));
+      for (const a of M.alts) if (isNew(c) || isNew(a)) keys.push(aKey(c.id, a.id));
+    }
+    return keys.map((k) => [k, M.edges[k]]);
+  }, oldIds);
+  assert.ok(links.length > 0);
+  assert.deepEqual(links, links.map(([k]) => [k, FRESH]));
+}
+
+// A link the file keeps under a key that no pair of the model uses is saved again as it was.
+async function assertLeftoversSavedAsRead(page, fileEdges) {
+  const pairs = new Set(await page.evaluate(() => M.crits.flatMap((c) => [gKey(c.id), ...M.alts.map((a) => aKey(c.id, a.id))])));
+  const saved = JSON.parse((await modelFile.save(page)).text).edges;
+  const leftovers = Object.keys(fileEdges).filter((k) => !pairs.has(k));
+  assert.deepEqual(Object.fromEntries(leftovers.map((k) => [k, saved[k]])), Object.fromEntries(leftovers.map((k) => [k, fileEdges[k]])));
+}
+
+// The largest depth n at which the page opens the file made by `make(n)`, searched through the
+// file input on a page of its own; the file one level deeper must be refused.
+async function deepestOpened(make) {
+  const page = await pages.open();
+  let [lo, hi] = [0, 1 << 12];
+  assert.equal((await modelFile.open(page, fileText(make(lo)))).outcome, 'adopted');
+  assert.equal((await modelFile.open(page, fileText(make(hi)))).outcome, 'refused');
+  while (hi - lo > 1) {
+    const mid = (lo + hi) >> 1;
+    if ((await modelFile.open(page, fileText(make(mid)))).outcome === 'adopted') lo = mid;
+    else hi = mid;
+  }
+  await modelFile.open(page, fileText(make(lo)));
+  const before = await pageState(page);
+  assert.deepEqual(await modelFile.open(page, fileText(make(hi))), { outcome: 'refused', alert: REFUSED });
+  assert.deepEqual(await pageState(page), before);
+  return lo;
+}
+
 test('hand-edited model files open to a model that holds together', async (t) => {
   for (const f of FILES) {
     await t.test(f.name, async () => {
+      const doc = f.deepest ? f.deepest(await deepestOpened(f.deepest)) : f.doc;
       const page = await pages.open();
-      const text = fileText(f.doc);
+      if (f.slow) page.setDefaultTimeout(120000);
+      const text = fileText(doc);
       const fileKeys = Object.keys(JSON.parse(text).edges);
       const before = await pageState(page);
       const r = await modelFile.open(page, text);
@@ -163,6 +270,7 @@ test('hand-edited model files open to a model that holds together', async (t) =>
       assert.deepEqual({ weights, totals }, { weights: first.weights, totals: first.totals });
       assert.equal((await modelFile.save(page)).text, saved.text);
 
+      await assertEachCardOwnsItsLink(page);
       await assertEveryItemWorks(page);
 
       // The last criterion stays chosen through the refresh of every add.
@@ -183,6 +291,9 @@ test('hand-edited model files open to a model that holds together', async (t) =>
 
       await assertDrawingFollowsModel(page);
       await assertNoStrayLinks(page, Object.keys(JSON.parse(saved.text).edges));
+      await assertNewRecordsStartFresh(page, first.ids);
+      await nav.go(page, 0);
+      await assertLeftoversSavedAsRead(page, JSON.parse(text).edges);
     });
   }
 });
